@@ -1,0 +1,47 @@
+#pragma once
+// A widget with its own backing image and a canvas on it: drawing code draws at any time,
+// the widget shows the image.
+#include "platform/Canvas.h"
+
+#include <QWidget>
+#include <functional>
+
+class QMenu;
+
+enum class TMouseButton { Left, Right, Middle };
+
+class TPaintBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPaintBox(QWidget* parent = nullptr);
+    ~TPaintBox() override;
+
+    TCanvas& Canvas() { return FCanvas; }
+    const QImage& Image() const { return FImage; }
+    TRect ClientRect() const { return {0, 0, width(), height()}; }
+
+    // A full repaint later: runs OnPaint, then shows the image.
+    void Invalidate();
+    // Shows a rectangle of the image at once, without running OnPaint.
+    void Flush(const TRect& r);
+
+    // Opened on a right-button release over the widget, after OnMouseUp.
+    QMenu* PopupMenu = nullptr;
+
+    std::function<void()> OnPaint;
+    std::function<void(TMouseButton, int, int)> OnMouseDown;
+    std::function<void(int, int)> OnMouseMove;
+    std::function<void(TMouseButton, int, int)> OnMouseUp;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QImage FImage;
+    TCanvas FCanvas;
+    bool FFlushing = false;
+};

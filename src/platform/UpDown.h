@@ -1,0 +1,47 @@
+#pragma once
+// An up-down spinner bound to an edit, as the parameter pages use it:
+// - setting Position to a new value first asks OnChangingEx (if set), then writes the value
+//   into the associated edit, which fires that edit's textChanged; an unchanged value does nothing;
+// - reading Position takes the edit's text when it is a whole number within the range;
+// - a click on the arrows steps from that position, then runs OnClick.
+#include <QWidget>
+#include <functional>
+
+class QLineEdit;
+class QToolButton;
+
+class TUpDown : public QWidget {
+    Q_OBJECT
+public:
+    explicit TUpDown(QWidget* parent = nullptr);
+
+    int Position();
+    // Returns false when OnChangingEx refused the change.
+    bool SetPosition(int value);
+    int Min() const { return FMin; }
+    int Max() const { return FMax; }
+    void SetRange(int min, int max);
+    void SetAssociate(QLineEdit* edit);
+    QLineEdit* Associate() const { return FAssociate; }
+
+    // Asked before a change of the position with the proposed value; false refuses it.
+    std::function<bool(int)> OnChangingEx;
+    // After a click on either arrow has changed (or tried to change) the position.
+    std::function<void()> OnClick;
+
+    // Designer properties.
+    void setMinimum(int v) { SetRange(v, FMax); }
+    void setMaximum(int v) { SetRange(FMin, v); }
+    void setPosition(int v) { SetPosition(v); }
+
+    // A click on the up (+1) or down (-1) arrow, as the user makes it.
+    void ClickArrow(int direction);
+
+private:
+    int FMin = 0;
+    int FMax = 100;
+    int FPosition = 0;
+    QLineEdit* FAssociate = nullptr;
+    QToolButton* FUp = nullptr;
+    QToolButton* FDown = nullptr;
+};
