@@ -12,15 +12,20 @@ class QToolButton;
 
 class TUpDown : public QWidget {
     Q_OBJECT
-public:
+    Q_PROPERTY(int minimum READ Min WRITE setMinimum)
+    Q_PROPERTY(int maximum READ Max WRITE setMaximum)
+    Q_PROPERTY(int position READ Position WRITE setPosition)
+  public:
     explicit TUpDown(QWidget* parent = nullptr);
 
     int Position();
-    // Returns false when OnChangingEx refused the change.
+    // Clamps the value to the range. Returns false when OnChangingEx refused the change.
     bool SetPosition(int value);
     int Min() const { return FMin; }
     int Max() const { return FMax; }
+    // A maximum below the minimum is raised to it; the stored position is clamped silently.
     void SetRange(int min, int max);
+    // Binds the edit and shows the current position in it.
     void SetAssociate(QLineEdit* edit);
     QLineEdit* Associate() const { return FAssociate; }
 
@@ -37,7 +42,9 @@ public:
     // A click on the up (+1) or down (-1) arrow, as the user makes it.
     void ClickArrow(int direction);
 
-private:
+  private:
+    void ShowPosition();
+
     int FMin = 0;
     int FMax = 100;
     int FPosition = 0;
