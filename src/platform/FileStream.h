@@ -1,6 +1,7 @@
 #pragma once
 // A file stream: reads and writes raw buffers, raising EStreamError on a short read or write.
 #include <QString>
+#include <QtEndian>
 #include <cstdint>
 #include <memory>
 
@@ -34,6 +35,13 @@ private:
 
 // Little-endian values of the track file, whatever the host.
 template <typename T>
-void WriteValue(TFileStream& s, T value);
+void WriteValue(TFileStream& s, T value) {
+    const T le = qToLittleEndian(value);
+    s.WriteBuffer(&le, sizeof le);
+}
 template <typename T>
-T ReadValue(TFileStream& s);
+T ReadValue(TFileStream& s) {
+    T le;
+    s.ReadBuffer(&le, sizeof le);
+    return qFromLittleEndian(le);
+}

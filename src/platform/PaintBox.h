@@ -16,8 +16,9 @@ public:
     explicit TPaintBox(QWidget* parent = nullptr);
     ~TPaintBox() override;
 
-    TCanvas& Canvas() { return FCanvas; }
-    const QImage& Image() const { return FImage; }
+    // The canvas and image always match the widget's size, shown or not.
+    TCanvas& Canvas();
+    const QImage& Image();
     TRect ClientRect() const { return {0, 0, width(), height()}; }
 
     // A full repaint later: runs OnPaint, then shows the image.
@@ -41,6 +42,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void SyncImageSize();
     QImage FImage;
     TCanvas FCanvas;
     bool FFlushing = false;

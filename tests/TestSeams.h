@@ -1,0 +1,57 @@
+#pragma once
+// Recording and scripted stand-ins for the platform's seams, installed for the life of a test.
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/SoundPlayer.h"
+#include "platform/System.h"
+
+#include <QStringList>
+#include <deque>
+#include <gtest/gtest.h>
+
+// Records every message and question; answers questions and file dialogs from scripts.
+class TScriptedDialogs : public TDialogs {
+public:
+    void ErrorMessage(const QString& text) override { Messages << text; }
+    TModalResult Confirm(const QString& text) override;
+    bool OpenFile(const TFileDialogRequest& request, QString& path) override;
+    bool SaveFile(const TFileDialogRequest& request, QString& path) override;
+    void ShowException(const QString& message) override { Errors << message; }
+
+    QStringList Messages;  // modal error messages
+    QStringList Questions; // confirmations asked
+    QStringList Errors;    // the application's error box
+    std::deque<TModalResult> Answers;   // Cancel when empty
+    std::deque<QString> OpenAnswers;    // an empty string cancels; cancelled when empty
+    std::deque<QString> SaveAnswers;
+    std::vector<TFileDialogRequest> OpenRequests, SaveRequests;
+};
+
+// Records "loop NAME", "once NAME" and "stop".
+class TRecordingSoundPlayer : public TSoundPlayer {
+public:
+    void PlayLooped(const QString& name) override { Calls << "loop " + name; }
+    void PlayOnce(const QString& name) override { Calls << "once " + name; }
+    void Stop() override { Calls << "stop"; }
+    QStringList Calls;
+};
+
+// Records beeps; the cursor stands where the test puts it.
+class TRecordingSystem : public TSystem {
+public:
+    void Beep(TBeepKind kind) override { Beeps.push_back(kind); }
+    QPoint CursorPos() override { return Cursor; }
+    std::vector<TBeepKind> Beeps;
+    QPoint Cursor;
+};
+
+// A test fixture with every seam replaced: scripted dialogs, a recording player, a manual clock.
+class SeamsTest : public ::testing::Test {
+protected:
+    SeamsTest();
+    ~SeamsTest() override;
+    TScriptedDialogs Dialogs;
+    TRecordingSoundPlayer Sound;
+    TManualClock Clock;
+    TRecordingSystem System;
+};
