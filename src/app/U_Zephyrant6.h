@@ -1,0 +1,116 @@
+#pragma once
+// The main window: the track view over the placeholder Image1, the pages of parameters, reports and
+// information below it, the four run buttons and the status bar. It owns the one coaster and drives
+// its runs in a cooperative loop on the user-interface thread.
+#include <QChar>
+#include <QMainWindow>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class QCloseEvent;
+class QLabel;
+class QLineEdit;
+class QPaintEvent;
+class QResizeEvent;
+class TCoaster;
+class TUpDown;
+namespace Ui {
+class TForm1;
+}
+
+// The program maximises the window and starts up at its first showing. A test keeps the designed
+// size and runs the start-up (FormActivate) itself.
+enum class TStartMode { Program, Manual };
+
+class TForm1 : public QMainWindow {
+  public:
+    explicit TForm1(TStartMode mode = TStartMode::Program, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The controls of the form, named as in the layout (StartBtn, GravityEdt, NbrCartsUD, ...).
+    std::unique_ptr<Ui::TForm1> ui;
+
+    // Run control.
+    void FormCreate();
+    // Start-up, once: maximise, build the coaster, load the default track, start the first ride.
+    void FormActivate();
+    // Coaster := a new coaster over Image1, shown; the one before is destroyed.
+    void CreateCoaster();
+    void StartBtnClick();
+    void StopBtnClick();
+    void StepBtnClick();
+    // Puts the train back at the start of the track and restarts the reports and the placement controls.
+    void ResetBtnClick();
+
+    // Run reports.
+    void ReportValues();
+    void WriteDebugHeadings();
+
+    // Parameter controls.
+    void ShowProperties();
+    void CartXEdtChange();
+    void CartYEdtChange();
+    void NbrCartsUDClick();
+    void VZeroEdtChange();
+    void MassEdtChange();
+    void FrictionBarChange();
+    void StepSecEdtChange();
+    void TimeScaleEdtChange();
+    void GravityEdtExit();
+    // Key set to 0: swallowed.
+    void GravityEdtKeyPress(QChar& key);
+    void ConstrainedboxClick();
+    void SoundboxClick();
+    void DesignBoxClick();
+    void PosLblBoxClick();
+
+    // Track file commands.
+    void NewTrackBtnClick();
+    void SaveTrackBtnClick();
+    void LoadTrackBtnClick();
+    void AskToSave();
+    void LoadTrackFile(const QString& fileName);
+    void FormCloseQuery(bool& canClose);
+
+    // World size, placement and scaling.
+    void VredtExit(QLineEdit* sender);
+    void VredtKeyPress(QChar& key);
+    void Button2Click();
+    // False refuses the change of XFirstUD or YFirstUD to NewValue.
+    bool XYFirstUDChangingEx(TUpDown* sender, int newValue);
+    void XYFirstEdtChange();
+    void SkylineUDClick();
+    void trackScaleBtnClick();
+    void FormResize();
+
+    std::unique_ptr<TCoaster> Coaster;
+    // The stop flag: nonzero asks a running loop to end at its next check.
+    int Tag = 0;
+    uint8_t Paused = 0;
+    // Debug grid rows written since the last Start.
+    int32_t StepCount = 0;
+    float VMin = 0, VMax = 0, AMin = 0, AMax = 0, GMin = 0, GMax = 0;
+    float ThetaMin = 0, ThetaMax = 0, FlyMin = 0, FlyMax = 0;
+    // The folder of the track files, with its trailing separator, and the current file's name.
+    QString TrackDir;
+    QString TrackFileName;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void BindSpinners();
+    void WireControls();
+    void ShowAboutPage();
+    void ShowLoopTime(int64_t counts, int64_t frequency, int64_t steps);
+    void ShowPlacement();
+    void RestartExtremes();
+    void ReportExtremes(float angle, float accel, float gForce, float velocity, float fly);
+    void AddDebugRow(float angle, float accel, float velocity);
+
+    TStartMode FStartMode;
+    bool FStartUpPosted = false;
+};
