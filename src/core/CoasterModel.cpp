@@ -8,14 +8,6 @@
 
 namespace {
 constexpr float ChangeTolerance = 0.001f;
-
-// The tighter of the two fits, so that the whole world fits the view rectangle; 1 for an empty world.
-float FitScale(float sl, float sr, float st, float sb, float wl, float wr, float wb, float wt) {
-    if (wr == wl || wt == wb) return 1;
-    const float sx = static_cast<float>((static_cast<double>(sr) - sl) / (static_cast<double>(wr) - wl));
-    const float sy = static_cast<float>((static_cast<double>(sb) - st) / (static_cast<double>(wt) - wb));
-    return std::min(sx, sy);
-}
 } // namespace
 
 TCoaster::TCoaster(QWidget* placeholder) : TPaintBox(placeholder->parentWidget()) {
@@ -82,6 +74,14 @@ void TCoaster::BuildPosLabel() {
     PosLabel->setWordWrap(true);
     PosLabel->setGeometry(x() + width() - 100, y() + height() + 50, 100, 41);
     PosLabel->hide();
+}
+
+// The tighter of the two fits, so that the whole world fits the view rectangle.
+float TCoaster::FitScale(float sl, float sr, float st, float sb, float wl, float wr, float wb, float wt) {
+    if (wr == wl || wt == wb) return 1;
+    const float sx = static_cast<float>((static_cast<double>(sr) - sl) / (static_cast<double>(wr) - wl));
+    const float sy = static_cast<float>((static_cast<double>(sb) - st) / (static_cast<double>(wt) - wb));
+    return std::min(sx, sy);
 }
 
 void TCoaster::FitScaleToWorld() {

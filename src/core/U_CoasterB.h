@@ -241,6 +241,8 @@ public:
 private:
     void ChangeSingle(float& field, float value);
     void ChangeInteger(int32_t& field, int32_t value);
+    // The tighter of the two fits of a world into a view rectangle; 1 for an empty world.
+    static float FitScale(float sl, float sr, float st, float sb, float wl, float wr, float wb, float wt);
     void FitScaleToWorld();
     void BuildTrackMenu();
     void BuildPosLabel();
