@@ -172,7 +172,11 @@ public:
     // The track file.
     void SaveToStream(TFileStream& stream);
     void LoadFromStream(TFileStream& stream);
-    void Rescale(float worldLeft, float worldRight, float worldBottom, float worldTop, float screenLeft,
+
+    // Maps the track into a new world and view rectangle, stretching its world coordinates from the old
+    // world onto the new one about the bottom-left corners. False, with nothing changed, when an extent
+    // is empty or the stretch or scale would not be a positive finite number.
+    bool Rescale(float worldLeft, float worldRight, float worldBottom, float worldTop, float screenLeft,
                  float screenRight, float screenTop, float screenBottom);
 
     float CartX = 0, CartY = 0;
