@@ -7,6 +7,9 @@
 
 namespace {
 
+// The width of a classic up-down beside an edit.
+constexpr int ArrowWidth = 17;
+
 QToolButton* MakeArrow(QWidget* parent, Qt::ArrowType arrow, const char* name) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
@@ -29,7 +32,9 @@ TUpDown::TUpDown(QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(FUp);
     layout->addWidget(FDown);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    // As high as the edit beside it in a layout, whatever the arrows would like.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+    setFixedWidth(ArrowWidth);
     connect(FUp, &QToolButton::clicked, this, [this] { ClickArrow(+1); });
     connect(FDown, &QToolButton::clicked, this, [this] { ClickArrow(-1); });
 }
