@@ -7,8 +7,8 @@
 
 namespace {
 
-// The width of a classic up-down beside an edit.
-constexpr int ArrowWidth = 17;
+// A classic up-down beside an edit: narrow, and no higher than the edit, whose row it fills.
+constexpr QSize CompactSize{17, 18};
 
 QToolButton* MakeArrow(QWidget* parent, Qt::ArrowType arrow, const char* name) {
     auto* button = new QToolButton(parent);
@@ -17,7 +17,7 @@ QToolButton* MakeArrow(QWidget* parent, Qt::ArrowType arrow, const char* name) {
     // The edit keeps the focus while the arrows are used, as beside a classic edit.
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRepeat(true);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     button->setMinimumSize(8, 6);
     return button;
 }
@@ -32,11 +32,13 @@ TUpDown::TUpDown(QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(FUp);
     layout->addWidget(FDown);
-    // As high as the edit beside it in a layout, whatever the arrows would like.
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
-    setFixedWidth(ArrowWidth);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     connect(FUp, &QToolButton::clicked, this, [this] { ClickArrow(+1); });
     connect(FDown, &QToolButton::clicked, this, [this] { ClickArrow(-1); });
+}
+
+QSize TUpDown::sizeHint() const {
+    return CompactSize;
 }
 
 int TUpDown::Position() {

@@ -17,6 +17,7 @@ class TUpDown : public QWidget {
     Q_PROPERTY(int position READ Position WRITE setPosition)
   public:
     explicit TUpDown(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
 
     int Position();
     // Clamps the value to the range. Returns false when OnChangingEx refused the change.
