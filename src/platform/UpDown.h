@@ -12,10 +12,7 @@ class QToolButton;
 
 class TUpDown : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(int minimum READ Min WRITE setMinimum)
-    Q_PROPERTY(int maximum READ Max WRITE setMaximum)
-    Q_PROPERTY(int position READ Position WRITE setPosition)
-  public:
+public:
     explicit TUpDown(QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
@@ -35,7 +32,7 @@ class TUpDown : public QWidget {
     // After a click on either arrow has changed (or tried to change) the position.
     std::function<void()> OnClick;
 
-    // Designer properties.
+    // The form's properties, as the generated form code sets them.
     void setMinimum(int v) { SetRange(v, FMax); }
     void setMaximum(int v) { SetRange(FMin, v); }
     void setPosition(int v) { SetPosition(v); }
@@ -43,7 +40,7 @@ class TUpDown : public QWidget {
     // A click on the up (+1) or down (-1) arrow, as the user makes it.
     void ClickArrow(int direction);
 
-  private:
+private:
     void ShowPosition();
 
     int FMin = 0;
