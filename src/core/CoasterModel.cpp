@@ -7,7 +7,8 @@
 #include "platform/Numbers.h"
 
 namespace {
-constexpr float ChangeTolerance = 0.001f;
+// Compared in double: 0.001f itself lies just above the tolerance and so counts as a change from 0.
+constexpr double ChangeTolerance = 0.001;
 } // namespace
 
 TCoaster::TCoaster(QWidget* placeholder) : TPaintBox(placeholder->parentWidget()) {
@@ -66,7 +67,8 @@ TCoaster::TCoaster(QWidget* placeholder) : TPaintBox(placeholder->parentWidget()
     FallSounds = 1;
 }
 
-TCoaster::~TCoaster() = default;
+// The position label lives on the parent beside the view; it goes with the coaster.
+TCoaster::~TCoaster() { delete PosLabel; }
 
 void TCoaster::BuildPosLabel() {
     QWidget* labelParent = parentWidget() ? parentWidget() : this;
@@ -74,6 +76,8 @@ void TCoaster::BuildPosLabel() {
     PosLabel->setWordWrap(true);
     PosLabel->setGeometry(x() + width() - 100, y() + height() + 50, 100, 41);
     PosLabel->hide();
+    // The parent may delete the label first when it goes; then there is nothing left to delete.
+    connect(PosLabel, &QObject::destroyed, this, [this] { PosLabel = nullptr; });
 }
 
 // The tighter of the two fits, so that the whole world fits the view rectangle.
