@@ -93,15 +93,21 @@ void TCoaster::FitScaleToWorld() {
                      WorldTop);
 }
 
-RealPoint TCoaster::WorldToScreen(float x, float y) const {
+RealPoint TWorldMapping::WorldToScreen(float x, float y) const {
     return {static_cast<float>(ScreenLeft + (static_cast<double>(x) - WorldLeft) * Scale),
             static_cast<float>(ScreenBottom - (static_cast<double>(y) - WorldBottom) * Scale)};
 }
 
-RealPoint TCoaster::ScreenToWorld(float px, float py) const {
+RealPoint TWorldMapping::ScreenToWorld(float px, float py) const {
     return {static_cast<float>(WorldLeft + (static_cast<double>(px) - ScreenLeft) / Scale),
             static_cast<float>(WorldBottom + (static_cast<double>(ScreenBottom) - py) / Scale)};
 }
+
+TWorldMapping TCoaster::Mapping() const { return {WorldLeft, WorldBottom, ScreenLeft, ScreenBottom, Scale}; }
+
+RealPoint TCoaster::WorldToScreen(float x, float y) const { return Mapping().WorldToScreen(x, y); }
+
+RealPoint TCoaster::ScreenToWorld(float px, float py) const { return Mapping().ScreenToWorld(px, py); }
 
 void TCoaster::ChangeSingle(float& field, float value) {
     if (std::fabs(static_cast<double>(field) - value) <= ChangeTolerance) return;

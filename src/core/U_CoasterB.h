@@ -51,6 +51,16 @@ struct CartShape {
     int32_t WheelRadius = 0;
 };
 
+// World units onto view pixels with one Scale (pixels per world unit), anchored at the bottom-left corners
+// of the world and of the view rectangle.
+struct TWorldMapping {
+    float WorldLeft = 0, WorldBottom = 0;
+    float ScreenLeft = 0, ScreenBottom = 0;
+    float Scale = 1;
+    RealPoint WorldToScreen(float x, float y) const;
+    RealPoint ScreenToWorld(float px, float py) const;
+};
+
 // A drawing guide laid over the track in design mode, in view pixels.
 class TTemplate {
 public:
@@ -99,6 +109,7 @@ public:
     // World mapping, anchored at the bottom-left corners of the world and of the view rectangle.
     RealPoint WorldToScreen(float x, float y) const;
     RealPoint ScreenToWorld(float px, float py) const;
+    TWorldMapping Mapping() const;
 
     // Parameters in world units; setters track changes in Modified.
     float GetCartWorldX() const;
