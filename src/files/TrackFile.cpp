@@ -1,0 +1,357 @@
+// The track file: a packed little-endian run of fields, grown by appending, whose version tag says how
+// many of them are present. The writer always writes version 6.
+//
+// A file is read whole into a scratch track and fitted to the view there; the coaster takes it over only
+// when nothing in it was refused, so a bad file leaves the coaster exactly as it was.
+#include "core/U_CoasterB.h"
+
+#include "platform/Exceptions.h"
+#include "platform/FileStream.h"
+#include "platform/Numbers.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+
+namespace {
+constexpr uint8_t TagLength = 4;
+constexpr char WrittenTag[TagLength + 1] = "V6.0";
+constexpr char UntaggedVersion[] = "V1.0";
+constexpr char TagMark = 'V';
+constexpr int64_t TagBytes = 1 + TagLength;
+
+// Versions at which fields were appended.
+constexpr int32_t CartCountVersion = 2;
+constexpr int32_t PlacementVersion = 3;
+constexpr int32_t TemplatesVersion = 6;
+
+constexpr int32_t MaxCarts = 4;
+constexpr char LineKind = 'L';
+constexpr char CircleKind = 'C';
+
+// A pixel value this far from the view's corner comes from a broken file, not from a track: the view and
+// its drawing work in int32 pixels.
+constexpr double MaxPixelValue = 1e6;
+
+// The view rectangle as whole percentages of the view: left and right of its width, top and bottom of its
+// height. Files before version 3 do not hold it.
+using TPlacement = std::array<int32_t, 4>;
+constexpr TPlacement DefaultPlacement{5, 95, 20, 80};
+
+// The product in 64 bits: a stored percentage may be as large as an int32 allows.
+float PercentOf(int32_t percent, int32_t size) {
+    return static_cast<float>(static_cast<int64_t>(percent) * size / 100);
+}
+
+// A value the file holds as an int32, rounded; refused rather than wrapped when it does not fit.
+int32_t RoundForFile(double value) {
+    if (!(std::fabs(value) < 2147483647.0))
+        throw EStreamError(QStringLiteral("Cannot store %1 in a track file").arg(value));
+    return RoundHalfEven(value);
+}
+
+float ReadFiniteSingle(TFileStream& stream) {
+    const float value = ReadValue<float>(stream);
+    if (!std::isfinite(value)) throw EStreamError(QStringLiteral("Invalid number in track file"));
+    return value;
+}
+
+double CheckedPixels(double pixels) {
+    if (!(std::fabs(pixels) <= MaxPixelValue))
+        throw EStreamError(QStringLiteral("Track file value out of range"));
+    return pixels;
+}
+
+float PixelsFromWorld(float world, float scale) {
+    return static_cast<float>(CheckedPixels(static_cast<double>(world) * scale));
+}
+
+void WriteTemplateFields(TFileStream& stream, const std::array<int32_t, 6>& fields) {
+    for (int32_t v : fields)
+        WriteValue<int32_t>(stream, v);
+}
+
+// The six fields are all read before any is stored, so a short record leaves the template as it was.
+std::array<int32_t, 6> ReadTemplateFields(TFileStream& stream) {
+    std::array<int32_t, 6> fields{};
+    for (int32_t& v : fields)
+        v = ReadValue<int32_t>(stream);
+    for (int32_t v : fields)
+        CheckedPixels(v);
+    return fields;
+}
+
+// The number after the "V" of a tag: a digit 1 to 9, anything else is version 1.
+int32_t VersionNumber(const QString& tag) {
+    if (tag.size() < 2 || tag[1] < u'1' || tag[1] > u'9') return 1;
+    return tag[1].digitValue();
+}
+
+// The tag of a tagged file, or "V1.0" for an untagged one, whose first bytes then are read again as the
+// start of the curve.
+QString ReadVersionTag(TFileStream& stream) {
+    const int64_t start = stream.Position();
+    std::array<char, TagBytes> head{};
+    stream.ReadBuffer(head.data(), TagBytes);
+    if (head[1] != TagMark) {
+        stream.Seek(start);
+        return QString::fromLatin1(UntaggedVersion);
+    }
+    const int32_t length = std::min<int32_t>(static_cast<uint8_t>(head[0]), TagLength);
+    return QString::fromLatin1(head.data() + 1, length);
+}
+
+// A whole track as read from a file and then fitted into a view, before a coaster takes it over.
+struct TReadTrack {
+    QString FileVersion;
+    TBSpline Spline; // world units as read, pixels once fitted
+    // Whole world units as read, pixels once fitted.
+    int32_t CartLength = 0, CartHeight = 0;
+    float Mass = 0;
+    float Gravity = 0; // world units as read, pixels once fitted
+    float Friction = 0;
+    float TimeScale = 0;
+    int32_t StepDelayMs = 0;
+    int32_t MaxFly = 0;
+    uint8_t Constrained = 0;
+    float TimeStep = 0;
+    float VZero = 0; // world units as read, pixels once fitted
+    std::optional<int32_t> NbrCarts;
+    TPlacement Placement = DefaultPlacement;
+    std::vector<std::unique_ptr<TTemplate>> Templates;
+    float WorldLeft = 0, WorldRight = 0, WorldBottom = 0, WorldTop = 0;
+    float ScreenLeft = 0, ScreenRight = 0, ScreenTop = 0, ScreenBottom = 0;
+    float Scale = 1;
+};
+
+void ReadParameters(TFileStream& stream, TReadTrack& track) {
+    track.CartLength = ReadValue<int32_t>(stream);
+    track.CartHeight = ReadValue<int32_t>(stream);
+    track.Mass = ReadFiniteSingle(stream);
+    track.Gravity = ReadFiniteSingle(stream);
+    track.Friction = ReadFiniteSingle(stream);
+    track.TimeScale = ReadFiniteSingle(stream);
+    ReadValue<int32_t>(stream); // reserved
+    track.StepDelayMs = ReadValue<int32_t>(stream);
+    track.MaxFly = ReadValue<int32_t>(stream);
+    track.Constrained = ReadValue<uint8_t>(stream);
+    track.TimeStep = ReadFiniteSingle(stream);
+    track.VZero = ReadFiniteSingle(stream);
+}
+
+std::unique_ptr<TTemplate> MakeTemplate(uint8_t kind, TCoaster& coaster) {
+    if (kind == LineKind) return std::make_unique<TLine>(&coaster);
+    if (kind == CircleKind) return std::make_unique<TCircle>(&coaster);
+    return nullptr;
+}
+
+// A record of an unknown kind is its kind byte alone, so every record takes at least one byte.
+void ReadTemplates(TFileStream& stream, TReadTrack& track, TCoaster& coaster) {
+    const int32_t count = ReadValue<int32_t>(stream);
+    if (count > stream.Size() - stream.Position())
+        throw EStreamError(QStringLiteral("Invalid number of templates in track file: %1").arg(count));
+    for (int32_t i = 0; i < count; ++i) {
+        std::unique_ptr<TTemplate> t = MakeTemplate(ReadValue<uint8_t>(stream), coaster);
+        if (!t) continue;
+        t->LoadFromStream(stream);
+        track.Templates.push_back(std::move(t));
+    }
+}
+
+TReadTrack ReadTrack(TFileStream& stream, TCoaster& coaster) {
+    TReadTrack track;
+    track.FileVersion = ReadVersionTag(stream);
+    const int32_t version = VersionNumber(track.FileVersion);
+    track.Spline.LoadFromStream(stream);
+    ReadParameters(stream, track);
+    if (version >= CartCountVersion) track.NbrCarts = std::clamp(ReadValue<int32_t>(stream), 1, MaxCarts);
+    if (version >= PlacementVersion)
+        for (int32_t& percent : track.Placement)
+            percent = std::max(ReadValue<int32_t>(stream), 0);
+    if (version >= TemplatesVersion) ReadTemplates(stream, track, coaster);
+    return track;
+}
+
+// The world is the bounding box of the control points; the search starts from the last one, which with no
+// points is the phantom entry 0.
+void FindWorld(TReadTrack& track) {
+    const TBSpline& spline = track.Spline;
+    RealPoint least = spline.Points[spline.NbrPoints], greatest = least;
+    for (int32_t i = 1; i <= spline.NbrPoints; ++i) {
+        const RealPoint p = spline.Points[i];
+        least = {std::min(least.x, p.x), std::min(least.y, p.y)};
+        greatest = {std::max(greatest.x, p.x), std::max(greatest.y, p.y)};
+    }
+    track.WorldLeft = least.x;
+    track.WorldRight = greatest.x;
+    track.WorldBottom = least.y;
+    track.WorldTop = greatest.y;
+}
+
+// The view rectangle before fitting: the stored percentages of the view, or their defaults.
+void PlaceView(TReadTrack& track, int32_t width, int32_t height) {
+    track.ScreenLeft = PercentOf(track.Placement[0], width);
+    track.ScreenRight = PercentOf(track.Placement[1], width);
+    track.ScreenTop = PercentOf(track.Placement[2], height);
+    track.ScreenBottom = PercentOf(track.Placement[3], height);
+}
+
+// With the track's Scale fitted to the stored view rectangle, takes the pixel quantities and the control
+// points into pixels and lets the view rectangle hug the track. Refuses a scale that is not a positive
+// finite number and pixels beyond sanity.
+void MapIntoView(TReadTrack& track, int32_t width, int32_t height) {
+    if (!(std::isfinite(track.Scale) && track.Scale > 0))
+        throw EStreamError(QStringLiteral("The track does not fit the view"));
+    track.CartLength = RoundHalfEven(CheckedPixels(static_cast<double>(track.CartLength) * track.Scale));
+    track.CartHeight = RoundHalfEven(CheckedPixels(static_cast<double>(track.CartHeight) * track.Scale));
+    track.Gravity = PixelsFromWorld(track.Gravity, track.Scale);
+    track.VZero = PixelsFromWorld(track.VZero, track.Scale);
+
+    const TWorldMapping mapping{track.WorldLeft, track.WorldBottom, track.ScreenLeft, track.ScreenBottom,
+                                track.Scale};
+    RealPoint least{static_cast<float>(width), static_cast<float>(height)}, greatest{0, 0};
+    for (int32_t i = 1; i <= track.Spline.NbrPoints; ++i) {
+        const RealPoint world = track.Spline.Points[i];
+        const RealPoint p = mapping.WorldToScreen(world.x, world.y);
+        CheckedPixels(p.x);
+        CheckedPixels(p.y);
+        track.Spline.SetPoint(static_cast<uint16_t>(i), p.x, p.y);
+        least = {std::min(least.x, p.x), std::min(least.y, p.y)};
+        greatest = {std::max(greatest.x, p.x), std::max(greatest.y, p.y)};
+    }
+    track.ScreenLeft = least.x;
+    track.ScreenRight = greatest.x;
+    track.ScreenTop = least.y;
+    track.ScreenBottom = greatest.y;
+}
+
+void WriteParameters(TFileStream& stream, const TCoaster& coaster) {
+    WriteValue<int32_t>(stream, RoundForFile(coaster.GetCartLength()));
+    WriteValue<int32_t>(stream, RoundForFile(coaster.GetCartHeight()));
+    WriteValue<float>(stream, coaster.Mass);
+    WriteValue<float>(stream, coaster.GetGravity());
+    WriteValue<float>(stream, coaster.Friction);
+    WriteValue<float>(stream, coaster.TimeScale);
+    WriteValue<int32_t>(stream, 0); // reserved
+    WriteValue<int32_t>(stream, coaster.StepDelayMs);
+    WriteValue<int32_t>(stream, coaster.MaxFly);
+    WriteValue<uint8_t>(stream, coaster.Constrained);
+    WriteValue<float>(stream, coaster.TimeStep);
+    WriteValue<float>(stream, coaster.GetVZero());
+    WriteValue<int32_t>(stream, coaster.NbrCarts);
+    const double w = coaster.width(), h = coaster.height();
+    for (const double percent : {100.0 * coaster.ScreenLeft / w, 100.0 * coaster.ScreenRight / w,
+                                 100.0 * coaster.ScreenTop / h, 100.0 * coaster.ScreenBottom / h})
+        WriteValue<int32_t>(stream, RoundForFile(percent));
+}
+
+void WriteTemplates(TFileStream& stream, const TCoaster& coaster) {
+    WriteValue<int32_t>(stream, static_cast<int32_t>(coaster.Templates.size()));
+    for (const auto& t : coaster.Templates) {
+        WriteValue<uint8_t>(stream, static_cast<uint8_t>(t->Kind()));
+        t->SaveToStream(stream);
+    }
+}
+} // namespace
+
+void TBSpline::SaveToStream(TFileStream& stream) const {
+    WriteValue<uint8_t>(stream, SplineFlag);
+    WriteValue<int32_t>(stream, NbrPoints);
+    for (int32_t i = 0; i <= NbrPoints + 1; ++i) {
+        WriteValue<float>(stream, Points[i].x);
+        WriteValue<float>(stream, Points[i].y);
+    }
+}
+
+void TBSpline::LoadFromStream(TFileStream& stream) {
+    const uint8_t flag = ReadValue<uint8_t>(stream);
+    const int32_t count = ReadValue<int32_t>(stream);
+    if (count < 0 || count > MaxSplinePoints)
+        throw EStreamError(QStringLiteral("Invalid number of control points in track file: %1").arg(count));
+    std::array<RealPoint, MaxSplinePoints + 2> points = Points;
+    for (int32_t i = 0; i <= count + 1; ++i) {
+        points[i].x = ReadFiniteSingle(stream);
+        points[i].y = ReadFiniteSingle(stream);
+    }
+    SplineFlag = flag;
+    NbrPoints = count;
+    Points = points;
+}
+
+void TLine::SaveToStream(TFileStream& stream) const {
+    WriteTemplateFields(stream, {P1.X, P1.Y, P2.X, P2.Y, NewP2.X, NewP2.Y});
+}
+
+void TLine::LoadFromStream(TFileStream& stream) {
+    const std::array<int32_t, 6> f = ReadTemplateFields(stream);
+    P1 = {f[0], f[1]};
+    P2 = {f[2], f[3]};
+    NewP2 = {f[4], f[5]};
+}
+
+// NewRadius comes last in the record, unlike the field order.
+void TCircle::SaveToStream(TFileStream& stream) const {
+    WriteTemplateFields(stream, {Center.X, Center.Y, Radius, NewCenter.X, NewCenter.Y, NewRadius});
+}
+
+void TCircle::LoadFromStream(TFileStream& stream) {
+    const std::array<int32_t, 6> f = ReadTemplateFields(stream);
+    Center = {f[0], f[1]};
+    Radius = f[2];
+    NewCenter = {f[3], f[4]};
+    NewRadius = f[5];
+}
+
+// The control points go out in world units, converted on a copy: the coaster keeps its pixels whether or
+// not the write succeeds.
+void TCoaster::SaveToStream(TFileStream& stream) {
+    TBSpline world = Spline;
+    for (int32_t i = 1; i <= world.NbrPoints; ++i) {
+        const RealPoint p = ScreenToWorld(world.Points[i].x, world.Points[i].y);
+        world.SetPoint(static_cast<uint16_t>(i), p.x, p.y);
+    }
+    WriteValue<uint8_t>(stream, TagLength);
+    stream.WriteBuffer(WrittenTag, TagLength);
+    world.SaveToStream(stream);
+    WriteParameters(stream, *this);
+    WriteTemplates(stream, *this);
+    Modified = 0;
+}
+
+void TCoaster::LoadFromStream(TFileStream& stream) {
+    TReadTrack track = ReadTrack(stream, *this);
+    FindWorld(track);
+    PlaceView(track, width(), height());
+    track.Scale = FitScale(track.ScreenLeft, track.ScreenRight, track.ScreenTop, track.ScreenBottom,
+                           track.WorldLeft, track.WorldRight, track.WorldBottom, track.WorldTop);
+    MapIntoView(track, width(), height());
+
+    // A template picked up for editing belongs to the list that is replaced.
+    DropActiveTemplate();
+    Templates = std::move(track.Templates);
+    FileVersion = track.FileVersion;
+    Spline = track.Spline;
+    WorldLeft = track.WorldLeft;
+    WorldRight = track.WorldRight;
+    WorldBottom = track.WorldBottom;
+    WorldTop = track.WorldTop;
+    ScreenLeft = track.ScreenLeft;
+    ScreenRight = track.ScreenRight;
+    ScreenTop = track.ScreenTop;
+    ScreenBottom = track.ScreenBottom;
+    Scale = track.Scale;
+    CartLength = track.CartLength;
+    CartHeight = track.CartHeight;
+    Mass = track.Mass;
+    Gravity = track.Gravity;
+    Friction = track.Friction;
+    TimeScale = track.TimeScale;
+    StepDelayMs = track.StepDelayMs;
+    MaxFly = track.MaxFly;
+    Constrained = track.Constrained;
+    TimeStep = track.TimeStep;
+    VZero = track.VZero;
+    if (track.NbrCarts) NbrCarts = *track.NbrCarts;
+    Modified = 0;
+}
