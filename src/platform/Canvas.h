@@ -1,11 +1,12 @@
 #pragma once
-// A drawing surface over a QImage that keeps its pen and brush between calls.
+// A drawing surface over an RGB32 QImage that keeps its pen and brush between calls. It rasterises
+// by itself, with the classic pixel rules: a thin line leaves out its end pixel, a wide line has
+// round ends, shapes fill the pixels whose centres lie inside them, rectangles exclude their right
+// and bottom edges.
 #include "platform/Types.h"
 
 #include <QColor>
 #include <QImage>
-#include <QPainter>
-#include <memory>
 
 inline const QColor clBlack{0x00, 0x00, 0x00};
 inline const QColor clRed{0xFF, 0x00, 0x00};
@@ -18,9 +19,8 @@ inline const QColor clLime{0x00, 0xFF, 0x00};
 enum class TBrushStyle { Solid, Clear };
 
 class TCanvas {
-public:
-    explicit TCanvas(QImage& image);
-    ~TCanvas();
+  public:
+    explicit TCanvas(QImage& image) : FImage(image) {}
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
 
@@ -35,45 +35,45 @@ public:
 
     // The drawable area: the whole image, empty while the image has no pixels.
     TRect ClipRect() const;
+    // With the brush colour, whatever the brush style.
     void FillRect(const TRect& r);
     void MoveTo(int x, int y);
-    // A line from the pen position to (x, y), the end pixel excluded; the pen moves there.
+    // From the pen position to (x, y), where the pen moves. Width 1 leaves out the end pixel; a wider
+    // pen covers the pixels within half its width of the segment, so consecutive lines join smoothly.
     void LineTo(int x, int y);
-    // Ellipse inside the bounding box (right and bottom excluded): outline with the pen, inside with the brush.
+    // The ellipse inscribed in the box (right and bottom excluded): a one-pixel outline with the pen,
+    // the inside with the brush unless it is clear.
     void Ellipse(int x1, int y1, int x2, int y2);
+    // Filled with the brush (even-odd rule), outlined with the pen through every corner.
     void Polygon(const TPoint* points, int count);
-    // Plain copy of Source's rectangle onto this canvas's rectangle of the same size.
+    // Plain copy of another canvas's rectangle onto this canvas's rectangle of the same size.
     void CopyRect(const TRect& dest, TCanvas& source, const TRect& src);
 
-    // Ends the painter so that the image may be resized or read while nothing paints on it.
-    void Release();
     QImage& Image() { return FImage; }
 
-private:
-    QPainter& Painter();
-    void UsePen(QPainter& p);
-    void UseBrush(QPainter& p);
+  private:
+    void Segment(TPoint from, TPoint to);
 
     QImage& FImage;
-    std::unique_ptr<QPainter> FPainter;
     QColor FPenColor = clBlack;
     int FPenWidth = 1;
     QColor FBrushColor = clWhite;
     TBrushStyle FBrushStyle = TBrushStyle::Solid;
-    QPoint FPenPos;
+    TPoint FPenPos;
 };
 
 // An off-screen image with a canvas.
 class TBitmap {
-public:
-    TBitmap();
+  public:
+    TBitmap() : FCanvas(FImage) {}
     TCanvas& Canvas() { return FCanvas; }
+    // New pixels are white; an unchanged size keeps the picture.
     void SetSize(int width, int height);
     int Width() const { return FImage.width(); }
     int Height() const { return FImage.height(); }
     const QImage& Image() const { return FImage; }
 
-private:
+  private:
     QImage FImage;
     TCanvas FCanvas;
 };

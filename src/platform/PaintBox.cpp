@@ -18,13 +18,14 @@ TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent), FCanvas(FImage) {
     setMouseTracking(true);
 }
 
-TPaintBox::~TPaintBox() { FCanvas.Release(); }
+TPaintBox::~TPaintBox() = default;
 
 void TPaintBox::Invalidate() { update(); }
 
 void TPaintBox::Flush(const TRect& r) {
     const QRect area = QRect(r.Left, r.Top, r.Width(), r.Height()) & rect();
-    if (area.isEmpty() || !isVisible()) return;
+    // Inside a paint event the whole image is being shown anyway, and a repaint there would recurse.
+    if (area.isEmpty() || !isVisible() || testAttribute(Qt::WA_WState_InPaintEvent)) return;
     FFlushing = true;
     repaint(area);
     FFlushing = false;
@@ -43,13 +44,11 @@ TCanvas& TPaintBox::Canvas() {
 
 const QImage& TPaintBox::Image() {
     SyncImageSize();
-    FCanvas.Release();
     return FImage;
 }
 
 void TPaintBox::SyncImageSize() {
     if (FImage.size() == size()) return;
-    FCanvas.Release();
     FImage = QImage(size(), QImage::Format_RGB32);
     FImage.fill(Qt::white);
 }
