@@ -1,0 +1,82 @@
+// The scene of the track view: the landscape with the track path, the editable track of design
+// mode, and the paint handler that chooses between the two drawings.
+#include "core/U_CoasterB.h"
+
+#include <algorithm>
+
+#include "platform/Numbers.h"
+
+namespace {
+const QColor SkyColor{0x60, 0x80, 0xFF};
+constexpr int TrackPenWidth = 3;
+constexpr int32_t MarkerRadius = 3;
+
+TPoint Rounded(RealPoint p) {
+    return {RoundHalfEven(p.x), RoundHalfEven(p.y)};
+}
+
+// The curve at t = i / steps.
+TPoint CurvePoint(const TBSpline& spline, int32_t i, int32_t steps) {
+    return Rounded(spline.Evaluate(static_cast<float>(static_cast<double>(i) / steps)));
+}
+} // namespace
+
+void TCoaster::DrawLandscape() {
+    TCanvas& canvas = Canvas();
+    if (canvas.ClipRect().Right <= 0) return;
+    const int32_t w = width(), h = height();
+    canvas.SetBrushColor(clGreen);
+    canvas.FillRect({0, h - HorizonHeight, w, h});
+    canvas.SetBrushColor(SkyColor);
+    canvas.FillRect({0, 0, w, h - HorizonHeight});
+    canvas.SetBrushColor(clRed);
+    canvas.SetPenWidth(TrackPenWidth);
+    canvas.SetPenColor(clBlack);
+    for (int32_t i = 0; i < PathCount; ++i) {
+        const int32_t x = Trunc(Path[i].X), y = Trunc(Path[i].Y);
+        if (i == 0)
+            canvas.MoveTo(x, y);
+        else
+            canvas.LineTo(x, y);
+    }
+    canvas.SetPenWidth(1);
+}
+
+void TCoaster::DrawDesign(int32_t steps) {
+    DrawLandscape();
+    TCanvas& canvas = Canvas();
+    const TRect clip = canvas.ClipRect();
+    // Without control points there is no curve to draw, nor markers.
+    if (clip.Right <= clip.Left || Spline.PointCount() == 0) return;
+    canvas.SetPenColor(clBlack);
+    canvas.SetPenWidth(1);
+    for (int32_t i = 0; i <= steps; ++i) {
+        const TPoint p = CurvePoint(Spline, i, steps);
+        if (i == 0)
+            canvas.MoveTo(p.X, p.Y);
+        else
+            canvas.LineTo(p.X, p.Y);
+    }
+    if (!DesignMode) return;
+    for (const auto& t : Templates)
+        t->Draw();
+    // One marker per control point at the curve's knots; a single point has its marker at t = 0.
+    const int32_t n = Spline.PointCount();
+    const int32_t knotSpan = std::max(n - 1, 1);
+    canvas.SetPenColor(clRed);
+    canvas.SetBrushColor(clRed);
+    canvas.SetBrushStyle(TBrushStyle::Solid);
+    for (int32_t i = 1; i <= n; ++i) {
+        const TPoint m = CurvePoint(Spline, i - 1, knotSpan);
+        canvas.Ellipse(m.X - MarkerRadius, m.Y - MarkerRadius, m.X + MarkerRadius, m.Y + MarkerRadius);
+    }
+}
+
+void TCoaster::CoasterPaint() {
+    if (DesignMode) {
+        DrawDesign(CurveSteps);
+        return;
+    }
+    DrawLandscape();
+    DrawCarts();
+}
