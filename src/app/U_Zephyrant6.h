@@ -14,6 +14,7 @@ class QLineEdit;
 class QPaintEvent;
 class QResizeEvent;
 class TCoaster;
+struct TRunReport;
 class TUpDown;
 namespace Ui {
 class TForm1;
@@ -104,12 +105,12 @@ class TForm1 : public QMainWindow {
   private:
     void BindSpinners();
     void WireControls();
-    void ShowAboutPage();
+    void ShowMakersNotice();
     void ShowLoopTime(int64_t counts, int64_t frequency, int64_t steps);
     void ShowPlacement();
     void RestartExtremes();
-    void ReportExtremes(float angle, float accel, float gForce, float velocity, float fly);
-    void AddDebugRow(float angle, float accel, float velocity);
+    void ReportExtremes(const TRunReport& report);
+    void AddDebugRow(const TRunReport& report);
 
     TStartMode FStartMode;
     bool FStartUpPosted = false;

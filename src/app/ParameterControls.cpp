@@ -1,0 +1,131 @@
+// The parameter controls: the coaster's parameters shown in them, and their changes passed on to it.
+// Setting a control from here runs its handler, so every value comes back as the control shows it.
+#include "app/U_Zephyrant6.h"
+
+#include "core/U_CoasterB.h"
+#include "platform/Numbers.h"
+#include "platform/System.h"
+#include "platform/UpDown.h"
+#include "ui_U_Zephyrant6.h"
+
+#include <cmath>
+
+namespace {
+
+// How close to a whole number the initial velocity in world units must lie to be shown as it: its
+// pixel value divided by the scale rarely gives the whole number back exactly.
+constexpr double WholeTolerance = 0.001;
+
+// The whole number a value stands for: the nearest one when it lies within the tolerance, else the
+// value truncated, as the spinner can show only whole numbers below it.
+int32_t WholePart(double value) {
+    const int32_t nearest = RoundHalfEven(value);
+    return std::fabs(value - nearest) <= WholeTolerance ? nearest : Trunc(value);
+}
+
+} // namespace
+
+void TForm1::ShowProperties() {
+    TCoaster& c = *Coaster;
+    // The nearest position: a friction of 0.02 is 19.99999955 thousandths in single precision.
+    ui->FrictionBar->setValue(RoundHalfEven(static_cast<double>(c.Friction) * 1000));
+    ui->GravityEdt->setText(FormatF(c.GetGravity(), 5, 1));
+    if (c.TimeStep == 0) c.TimeStep = 0.1f;
+    ui->StepsSecUD->SetPosition(RoundHalfEven(1 / static_cast<double>(c.TimeStep)));
+    ui->CLengthUD->SetPosition(RoundHalfEven(c.GetCartLength()));
+    ui->CHeightUD->SetPosition(RoundHalfEven(c.GetCartHeight()));
+    ui->VZeroUD->SetPosition(WholePart(c.GetVZero()));
+    ui->NbrCartsUD->SetPosition(c.NbrCarts);
+    ui->MassEdt->setText(QString::number(Trunc(c.Mass)));
+    ui->Constrainedbox->setChecked(c.Constrained != 0);
+    ui->TimeScaleUD->SetPosition(RoundHalfEven(c.TimeScale));
+    ui->RunSoundbox->setChecked(c.RunSounds != 0);
+    // Read only now: the running-sounds box's handler may have copied this box into the coaster.
+    ui->FallSoundBox->setChecked(c.FallSounds != 0);
+}
+
+void TForm1::CartXEdtChange() {
+    if (!Coaster) return;
+    const int v = ui->CLengthUD->Position();
+    if (Coaster->GetCartLength() != v) Coaster->SetCartLength(v);
+}
+
+void TForm1::CartYEdtChange() {
+    if (!Coaster) return;
+    const int v = ui->CHeightUD->Position();
+    if (Coaster->GetCartHeight() != v) Coaster->SetCartHeight(v);
+}
+
+void TForm1::NbrCartsUDClick() {
+    if (Coaster) Coaster->SetNbrCarts(ui->NbrCartsUD->Position());
+}
+
+void TForm1::VZeroEdtChange() {
+    if (!Coaster) return;
+    const int v = ui->VZeroUD->Position();
+    if (Coaster->GetVZero() != v) Coaster->SetVZero(v);
+}
+
+void TForm1::MassEdtChange() {
+    if (!Coaster) return;
+    bool whole = false;
+    int32_t mass = ui->MassEdt->text().toInt(&whole, 10);
+    if (!whole) mass = 1000;
+    if (Coaster->Mass != mass) Coaster->SetMass(mass);
+}
+
+void TForm1::FrictionBarChange() {
+    const int p = ui->FrictionBar->value();
+    const float f = static_cast<float>(p / 1000.0);
+    if (Coaster && f != Coaster->Friction) Coaster->SetFriction(f);
+    ui->FrictionLbl->setText(" " + FormatN(p / 1000.0, 5, 3) + " ");
+}
+
+void TForm1::StepSecEdtChange() {
+    if (!Coaster) return;
+    const int n = ui->StepsSecUD->Position();
+    if (RoundHalfEven(1 / static_cast<double>(Coaster->TimeStep)) == n) return;
+    Coaster->SetTimeStep(static_cast<float>(1.0 / n));
+    // StepDelayMs follows the new step.
+    Coaster->SetTimeScale(Coaster->TimeScale);
+}
+
+void TForm1::TimeScaleEdtChange() {
+    if (Coaster) Coaster->SetTimeScale(ui->TimeScaleUD->Position());
+}
+
+void TForm1::GravityEdtExit() {
+    if (Coaster) Coaster->SetGravity(static_cast<float>(StrToFloat(ui->GravityEdt->text())));
+}
+
+// Digits and the decimal separator that the edit shows go in; Enter applies the value.
+void TForm1::GravityEdtKeyPress(QChar& key) {
+    if (key == '\r') {
+        key = QChar();
+        GravityEdtExit();
+    } else if (!(key >= '0' && key <= '9') && key != DecimalSeparator()) {
+        key = QChar();
+        Beep(TBeepKind::Warning);
+    }
+}
+
+void TForm1::ConstrainedboxClick() {
+    const uint8_t state = ui->Constrainedbox->isChecked() ? 1 : 0;
+    if (Coaster && state != Coaster->Constrained) Coaster->SetConstrained(state);
+}
+
+void TForm1::SoundboxClick() {
+    if (!Coaster) return;
+    Coaster->RunSounds = ui->RunSoundbox->isChecked() ? 1 : 0;
+    Coaster->FallSounds = ui->FallSoundBox->isChecked() ? 1 : 0;
+}
+
+void TForm1::DesignBoxClick() {
+    if (!Coaster) return;
+    Coaster->DesignMode = ui->DesignBox->isChecked() ? 1 : 0;
+    Coaster->DrawDesign(CurveSteps);
+}
+
+void TForm1::PosLblBoxClick() {
+    if (Coaster) Coaster->PosLabel->setVisible(ui->PosLblBox->isChecked());
+}

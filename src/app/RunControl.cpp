@@ -1,0 +1,126 @@
+// Run control: creation and start-up, and the cooperative run loop with Start, Pause, Step and Reset.
+#include "app/U_Zephyrant6.h"
+
+#include "core/U_CoasterB.h"
+#include "platform/Clock.h"
+#include "platform/Numbers.h"
+#include "platform/System.h"
+#include "platform/UpDown.h"
+#include "ui_U_Zephyrant6.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+// Every minimum starts above and every maximum below anything a ride reports.
+constexpr float ExtremeStart = 1000000;
+} // namespace
+
+void TForm1::FormCreate() {
+    TrackDir = QCoreApplication::applicationDirPath() + '/';
+    TrackFileName = QStringLiteral("default.coaster");
+    // The file dialogs are given TrackDir as their folder whenever they open.
+    Randomize();
+}
+
+void TForm1::FormActivate() {
+    if (FStartMode == TStartMode::Program) setWindowState(windowState() | Qt::WindowMaximized);
+    ShowMakersNotice();
+    CreateCoaster();
+    const QString defaultTrack = TrackDir + TrackFileName;
+    if (QFileInfo::exists(defaultTrack))
+        LoadTrackFile(defaultTrack);
+    else
+        ShowProperties();
+    WriteDebugHeadings();
+    StepCount = 0;
+    Paused = 0;
+    StartBtnClick();
+}
+
+void TForm1::StartBtnClick() {
+    if (!Paused) ResetBtnClick();
+    const QWidget* page = ui->PageControl->currentWidget();
+    if (page != ui->DebugPage && page != ui->Runpage) ui->PageControl->setCurrentWidget(ui->Runpage);
+    Tag = 0;
+    StepCount = 0;
+    Paused = 0;
+    ui->DesignBox->setChecked(false);
+    if (Coaster) Coaster->DesignMode = 0;
+    ui->DebugGrid->setRowCount(1);
+
+    TClock& clock = TClock::Current();
+    const int64_t frequency = clock.PerformanceFrequency();
+    const int64_t start = clock.PerformanceCounter();
+    int64_t n = 0;
+    // Pause, Reset, closing the window, New track or a click on the track end the loop from within
+    // the message processing; Coaster is read afresh for every test.
+    do {
+        StepBtnClick();
+        if (n % 10 == 9) QCoreApplication::processEvents();
+        ++n;
+    } while (Tag == 0 && Coaster && Coaster->Running);
+    if (ui->TimeloopBox->isChecked()) ShowLoopTime(clock.PerformanceCounter() - start, frequency, n);
+}
+
+// Without a high-resolution counter there is no time to show, and the label keeps its text.
+void TForm1::ShowLoopTime(int64_t counts, int64_t frequency, int64_t steps) {
+    if (frequency == 0) return;
+    const long double ms = static_cast<long double>(counts) / frequency / steps * 1000;
+    ui->LoopTimeLbl->setText(" Avg loop time: " + FormatN(static_cast<double>(ms), 6, 2) + " milliseconds");
+}
+
+void TForm1::StopBtnClick() {
+    Paused = 1;
+    Tag = 1;
+}
+
+void TForm1::StepBtnClick() {
+    if (!Coaster || !Coaster->Running) {
+        Beep(TBeepKind::Default);
+        return;
+    }
+    Coaster->Running = Coaster->MoveCart() ? 1 : 0;
+    if (!Coaster->Running) {
+        Coaster->SetAccelTang(0);
+        Coaster->SetVelocity(0);
+    }
+    ReportValues();
+}
+
+void TForm1::ResetBtnClick() {
+    Tag = 1;
+    if (!Coaster) return;
+    // Lets a loop that is stopping finish its step.
+    TClock::Current().Sleep(100);
+    TimeScaleEdtChange();
+    ui->DesignBox->setChecked(false);
+    Coaster->ResetRun(ui->MaxflyUD->Position());
+    Coaster->DrawCarts();
+    Paused = 0;
+    RestartExtremes();
+    ReportValues();
+    ShowPlacement();
+}
+
+void TForm1::RestartExtremes() {
+    for (float* min : {&VMin, &AMin, &GMin, &ThetaMin, &FlyMin})
+        *min = ExtremeStart;
+    for (float* max : {&VMax, &AMax, &GMax, &ThetaMax, &FlyMax})
+        *max = -ExtremeStart;
+}
+
+// The placement spinners and the world-size edits show where the track now lies. Changing a start
+// spinner moves the track onto its whole percentages and resets once more from within.
+void TForm1::ShowPlacement() {
+    const TCoaster& c = *Coaster;
+    const RealPoint first = c.Spline.GetPoint(1);
+    const double w = c.width(), h = c.height();
+    const int32_t xStart = RoundHalfEven(first.x / w * 100);
+    const int32_t yStart = RoundHalfEven((h - first.y) * 100 / h);
+    ui->XFirstUD->SetPosition(xStart);
+    ui->YFirstUD->SetPosition(yStart);
+    ui->SkylineUD->SetPosition(RoundHalfEven(c.HorizonHeight * 100 / h));
+    ui->VrXEdt->setText(FormatF(static_cast<double>(c.WorldRight) - c.WorldLeft, 5, 1));
+    ui->VRYEdt->setText(FormatF(static_cast<double>(c.WorldTop) - c.WorldBottom, 5, 1));
+}

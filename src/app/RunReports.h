@@ -1,0 +1,24 @@
+#pragma once
+// What the run reports show of a coaster, in the units of the reports; the window and the headless
+// ride runner both take their values from here.
+#include <cstdint>
+
+class TCoaster;
+
+struct TRunReport {
+    float RunTime = 0;  // virtual seconds
+    float X = 0, Y = 0; // world units
+    float Angle = 0;    // degrees above the horizon
+    float Theta = 0;    // the coaster's own angle: radians, clockwise on the screen
+    float Velocity = 0; // world units per second
+    float Vx = 0, Vy = 0;
+    float AccelTang = 0; // world units per second squared
+    float AccelNorm = 0;
+    float GForce = 0;   // multiples of gravity
+    float Distance = 0; // world units
+    float FlyHeight =
+        0;             // height off the track, never below 0: screen pixels, the unit of the max-fly setting
+    int32_t Index = 0; // the lead cart's path segment
+};
+
+TRunReport MakeRunReport(const TCoaster& coaster);

@@ -1,0 +1,139 @@
+// The main window: building the form, binding its spinners, wiring its events, and its layout.
+#include "app/U_Zephyrant6.h"
+
+#include "core/U_CoasterB.h"
+#include "platform/Commands.h"
+#include "platform/EditEvents.h"
+#include "platform/UpDown.h"
+#include "ui_U_Zephyrant6.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+// The maker's notice on the About page and in the status bar.
+const QString MakersNotice = QStringLiteral("Free to use, to share and to change.");
+
+// Connects a control's signal to a handler of the form, under the default error handling.
+template <typename Sender, typename Signal>
+void Wire(TForm1* form, Sender* sender, Signal signal, void (TForm1::*handler)()) {
+    QObject::connect(sender, signal, form, [form, handler] { RunCommand([&] { (form->*handler)(); }); });
+}
+
+} // namespace
+
+TForm1::TForm1(TStartMode mode, QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()), FStartMode(mode) {
+    // The form's resources live in the program's static library, where nothing else refers to them.
+    Q_INIT_RESOURCE(zephyrant);
+    ui->setupUi(this);
+    BindSpinners();
+    // The heading row stays blank until start-up writes it.
+    ui->DebugGrid->setHorizontalHeaderLabels(QStringList(ui->DebugGrid->columnCount(), QString()));
+    auto* notice = new QLabel(MakersNotice, ui->StatusBar2);
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setMinimumWidth(50);
+    ui->StatusBar2->addWidget(notice);
+    WireControls();
+    // Centred on the desktop at the designed size until start-up maximises it.
+    if (const QScreen* desktop = screen()) move(desktop->availableGeometry().center() - rect().center());
+    FormCreate();
+}
+
+// The coaster goes before the controls it sits among.
+TForm1::~TForm1() {
+    Coaster.reset();
+}
+
+void TForm1::BindSpinners() {
+    const std::pair<TUpDown*, QLineEdit*> pairs[] = {
+        {ui->CLengthUD, ui->CartXEdt},
+        {ui->CHeightUD, ui->CartYEdt},
+        {ui->NbrCartsUD, ui->Edit1},
+        {ui->VZeroUD, ui->VZeroEdt},
+        {ui->MaxflyUD, ui->Edit3},
+        {ui->StepsSecUD, ui->StepSecEdt},
+        {ui->TimeScaleUD, ui->TimeScaleEdt},
+        {ui->XFirstUD, ui->XFirstEdt},
+        {ui->YFirstUD, ui->YFirstEdt},
+        {ui->SkylineUD, ui->SkylineEdt},
+        {ui->TrackScaleUD, ui->TrackScaleEdt},
+    };
+    for (const auto& [upDown, edit] : pairs)
+        upDown->SetAssociate(edit);
+}
+
+void TForm1::WireControls() {
+    Wire(this, ui->StartBtn, &QPushButton::clicked, &TForm1::StartBtnClick);
+    Wire(this, ui->StopBtn, &QPushButton::clicked, &TForm1::StopBtnClick);
+    Wire(this, ui->StepBtn, &QPushButton::clicked, &TForm1::StepBtnClick);
+    Wire(this, ui->ResetBtn, &QPushButton::clicked, &TForm1::ResetBtnClick);
+
+    Wire(this, ui->NewTrackBtn, &QPushButton::clicked, &TForm1::NewTrackBtnClick);
+    Wire(this, ui->LoadTrackBtn, &QPushButton::clicked, &TForm1::LoadTrackBtnClick);
+    Wire(this, ui->SaveTrackBtn, &QPushButton::clicked, &TForm1::SaveTrackBtnClick);
+    Wire(this, ui->DesignBox, &QCheckBox::toggled, &TForm1::DesignBoxClick);
+
+    Wire(this, ui->CartXEdt, &QLineEdit::textChanged, &TForm1::CartXEdtChange);
+    Wire(this, ui->CartYEdt, &QLineEdit::textChanged, &TForm1::CartYEdtChange);
+    ui->NbrCartsUD->OnClick = [this] { RunCommand([this] { NbrCartsUDClick(); }); };
+    Wire(this, ui->VZeroEdt, &QLineEdit::textChanged, &TForm1::VZeroEdtChange);
+    Wire(this, ui->MassEdt, &QLineEdit::textChanged, &TForm1::MassEdtChange);
+    Wire(this, ui->FrictionBar, &QSlider::valueChanged, &TForm1::FrictionBarChange);
+    Wire(this, ui->Constrainedbox, &QCheckBox::toggled, &TForm1::ConstrainedboxClick);
+
+    Wire(this, ui->StepSecEdt, &QLineEdit::textChanged, &TForm1::StepSecEdtChange);
+    Wire(this, ui->TimeScaleEdt, &QLineEdit::textChanged, &TForm1::TimeScaleEdtChange);
+    OnExit(ui->GravityEdt, [this] { RunCommand([this] { GravityEdtExit(); }); });
+    OnKeyPress(ui->GravityEdt, [this](QChar& key) { RunCommand([&] { GravityEdtKeyPress(key); }); });
+    Wire(this, ui->RunSoundbox, &QCheckBox::toggled, &TForm1::SoundboxClick);
+    Wire(this, ui->FallSoundBox, &QCheckBox::toggled, &TForm1::SoundboxClick);
+
+    Wire(this, ui->PosLblBox, &QCheckBox::toggled, &TForm1::PosLblBoxClick);
+}
+
+void TForm1::CreateCoaster() {
+    Coaster.reset();
+    Coaster = std::make_unique<TCoaster>(ui->Image1);
+    Coaster->show();
+}
+
+void TForm1::ShowMakersNotice() {
+    ui->Copyright->setText(MakersNotice);
+}
+
+// The page control sits on the status bar, the button panel at the right edge level with the page
+// control's top, and the track area fills the rest above them.
+void TForm1::FormResize() {
+    // The client area ends at the status bar.
+    const QWidget* client = ui->ClientArea;
+    const int pageTop = client->height() - ui->PageControl->height();
+    ui->PageControl->move(ui->PageControl->x(), pageTop);
+    ui->Panel2->move(client->width() - ui->Panel2->width(), pageTop);
+    ui->Image1->resize(client->width(), pageTop - 10);
+    if (Coaster) ShowProperties();
+}
+
+// Start-up waits for the first painting: by then a window manager has given the window its
+// maximised size, over which the coaster is built.
+void TForm1::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    if (FStartMode != TStartMode::Program || FStartUpPosted) return;
+    FStartUpPosted = true;
+    QTimer::singleShot(0, this, [this] { RunCommand([this] { FormActivate(); }); });
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    RunCommand([this] { FormResize(); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    bool canClose = true;
+    RunCommand([&] { FormCloseQuery(canClose); });
+    event->setAccepted(canClose);
+}
