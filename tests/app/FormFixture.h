@@ -1,0 +1,38 @@
+#pragma once
+// The main window at its designed track-view size (800 x 305), shown on the offscreen platform, with
+// every seam replaced and no default track file: the built-in track and parameters.
+#include "TestSeams.h"
+#include "app/U_Zephyrant6.h"
+#include "core/U_CoasterB.h"
+#include "platform/UpDown.h"
+#include "ui_U_Zephyrant6.h"
+
+#include <QLocale>
+#include <QTemporaryDir>
+
+// The built-in default ride in that view: it ends by itself after this many steps of 0.07 s, each
+// sleeping the whole step delay of 23 ms on the manual clock.
+constexpr int RideSteps = 655;
+constexpr int StepDelay = 23;
+constexpr int ResetWait = 100;
+
+class FormTest : public SeamsTest {
+  protected:
+    FormTest() {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        Form.TrackDir = EmptyDir.path() + '/';
+        Form.show();
+        // The track area is the client area less the pages below it.
+        Form.resize(QSize(800, 305) + (Form.size() - ui.Image1->size()));
+    }
+
+    ~FormTest() override { QLocale::setDefault(QLocale::system()); }
+
+    // Start-up: the coaster over Image1, the properties shown, and the first ride to its end.
+    void StartUp() { Form.FormActivate(); }
+    TCoaster& Coaster() { return *Form.Coaster; }
+
+    QTemporaryDir EmptyDir;
+    TForm1 Form{TStartMode::Manual};
+    Ui::TForm1& ui = *Form.ui;
+};

@@ -1,0 +1,210 @@
+// The parameter controls: their handlers, the gravity key filter and ShowProperties' write-backs.
+#include "FormFixture.h"
+
+#include <QTest>
+
+namespace {
+
+class ParameterControlsTest : public FormTest {
+  protected:
+    ParameterControlsTest() {
+        StartUp();
+        Coaster().Modified = 0;
+    }
+    // Replaces the edit's text as the user does: select all, then type.
+    void Type(QLineEdit* edit, const QString& text) {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+};
+
+TEST_F(ParameterControlsTest, StepsPerSecondSetTheTimeStepAndTheStepDelay) {
+    ui.StepsSecUD->SetPosition(10);
+    ui.StepsSecUD->ClickArrow(+1);
+    EXPECT_EQ(ui.StepSecEdt->text(), "11");
+    EXPECT_FLOAT_EQ(Coaster().TimeStep, 1.0f / 11);
+    EXPECT_EQ(Coaster().StepDelayMs, 30) << "1/11 s at three times real time";
+    EXPECT_TRUE(Coaster().Modified);
+}
+
+TEST_F(ParameterControlsTest, AboveThirtyOneStepsPerSecondOneStepCanFallWithinTheTolerance) {
+    ui.StepsSecUD->SetPosition(32);
+    ASSERT_FLOAT_EQ(Coaster().TimeStep, 1.0f / 32);
+    ui.StepsSecUD->ClickArrow(+1);
+    EXPECT_FLOAT_EQ(Coaster().TimeStep, 1.0f / 32) << "1/33 lies within 0.001 of 1/32";
+    ui.StepsSecUD->ClickArrow(+1);
+    EXPECT_FLOAT_EQ(Coaster().TimeStep, 1.0f / 34);
+}
+
+TEST_F(ParameterControlsTest, MassTakesDecimalIntegersAndOtherwise1000) {
+    Type(ui.MassEdt, "abc");
+    EXPECT_EQ(Coaster().Mass, 1000);
+    EXPECT_FALSE(Coaster().Modified);
+
+    ui.MassEdt->clear();
+    std::vector<float> masses;
+    for (const char digit : {'1', '5', '0', '0'}) {
+        QTest::keyClick(ui.MassEdt, digit);
+        masses.push_back(Coaster().Mass);
+    }
+    EXPECT_EQ(masses, (std::vector<float>{1, 15, 150, 1500}));
+    EXPECT_TRUE(Coaster().Modified);
+}
+
+TEST_F(ParameterControlsTest, FrictionBarSetsTheFrictionAndItsLabel) {
+    ui.FrictionBar->setValue(20);
+    EXPECT_EQ(Coaster().Friction, 0.02f);
+    EXPECT_EQ(ui.FrictionLbl->text(), " 0.020 ");
+    QTest::keyClick(ui.FrictionBar, Qt::Key_Right);
+    EXPECT_EQ(ui.FrictionBar->value(), 21);
+    EXPECT_EQ(Coaster().Friction, 0.021f);
+    EXPECT_EQ(ui.FrictionLbl->text(), " 0.021 ");
+}
+
+TEST_F(ParameterControlsTest, ShowingTheFrictionKeepsItWhereTruncatingWouldLoseAThousandth) {
+    ui.FrictionBar->setValue(75);
+    Coaster().Friction = 0.02f; // 19.99999955 thousandths
+    Form.ShowProperties();
+    EXPECT_EQ(ui.FrictionBar->value(), 20);
+    EXPECT_EQ(Coaster().Friction, 0.02f);
+}
+
+TEST_F(ParameterControlsTest, ShowingTheInitialVelocityTakesTheWholeNumberItStandsFor) {
+    struct Case {
+        float WorldVelocity;
+        int Shown;
+        float Kept; // world units afterwards
+    };
+    // 10 is 7.2 pixels at the scale of 0.72, which reads back as 9.9999993.
+    const Case cases[] = {{10, 10, 10}, {10.5f, 10, 10}, {37, 37, 37}, {9.9f, 9, 9}, {0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.WorldVelocity);
+        ui.VZeroUD->SetPosition(50);
+        Coaster().SetVZero(c.WorldVelocity);
+        const float pixels = Coaster().VZero;
+        Form.ShowProperties();
+        EXPECT_EQ(ui.VZeroEdt->text(), QString::number(c.Shown));
+        EXPECT_NEAR(Coaster().GetVZero(), c.Kept, 1e-4);
+        if (c.Shown == c.WorldVelocity) {
+            EXPECT_EQ(Coaster().VZero, pixels) << "left as it was";
+        }
+    }
+}
+
+TEST_F(ParameterControlsTest, GravityEdtTakesDigitsAndTheDecimalSeparator) {
+    struct Case {
+        QLocale Locale;
+        const char* Typed;
+        const char* Text;
+        int Beeps;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "12.5", "12.5", 0},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "-1,a", "1", 3},
+        {QLocale(QLocale::German, QLocale::Germany), "12,5", "12,5", 0},
+        {QLocale(QLocale::German, QLocale::Germany), "1.5", "15", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Locale.name().toStdString() + " " + c.Typed);
+        QLocale::setDefault(c.Locale);
+        ui.GravityEdt->clear();
+        System.Beeps.clear();
+        QTest::keyClicks(ui.GravityEdt, c.Typed);
+        EXPECT_EQ(ui.GravityEdt->text(), c.Text);
+        EXPECT_EQ(System.Beeps, std::vector<TBeepKind>(c.Beeps, TBeepKind::Warning));
+        QTest::keyClick(ui.GravityEdt, Qt::Key_Return);
+        EXPECT_FLOAT_EQ(Coaster().GetGravity(), static_cast<float>(c.Locale.toDouble(c.Text)));
+    }
+}
+
+TEST_F(ParameterControlsTest, EnterInTheGravityEdtAppliesBackspaceOnlyBeeps) {
+    ui.GravityEdt->setText("40");
+    QTest::keyClick(ui.GravityEdt, Qt::Key_Backspace);
+    EXPECT_EQ(ui.GravityEdt->text(), "40");
+    EXPECT_EQ(System.Beeps, std::vector<TBeepKind>{TBeepKind::Warning});
+    EXPECT_FLOAT_EQ(Coaster().GetGravity(), 32) << "not applied before Enter";
+    QTest::keyClick(ui.GravityEdt, Qt::Key_Return);
+    EXPECT_FLOAT_EQ(Coaster().GetGravity(), 40);
+    EXPECT_EQ(System.Beeps.size(), 1u);
+
+    // Keys without a character are left to the edit.
+    ui.GravityEdt->setCursorPosition(0);
+    QTest::keyClick(ui.GravityEdt, Qt::Key_Delete);
+    EXPECT_EQ(ui.GravityEdt->text(), "0");
+    EXPECT_EQ(System.Beeps.size(), 1u);
+}
+
+TEST_F(ParameterControlsTest, GravityTextThatIsNoNumberIsReportedAndChangesNothing) {
+    for (const char* text : {"", "3.2.1"}) {
+        SCOPED_TRACE(text);
+        Dialogs.Errors.clear();
+        ui.GravityEdt->setText(text);
+        QTest::keyClick(ui.GravityEdt, Qt::Key_Return);
+        EXPECT_EQ(Dialogs.Errors, QStringList{QString("'%1' is not a valid floating point value").arg(text)});
+        EXPECT_FLOAT_EQ(Coaster().GetGravity(), 32);
+        EXPECT_FALSE(Coaster().Modified);
+    }
+}
+
+TEST_F(ParameterControlsTest, LeavingTheGravityEdtAppliesIt) {
+    Form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+    ui.PageControl->setCurrentWidget(ui.SimPage);
+    ui.GravityEdt->setFocus();
+    ui.GravityEdt->setText("20");
+    ui.TimeScaleEdt->setFocus();
+    EXPECT_FLOAT_EQ(Coaster().GetGravity(), 20);
+}
+
+TEST_F(ParameterControlsTest, TheCartCountChangesOnlyByTheSpinnersArrows) {
+    Type(ui.Edit1, "1");
+    EXPECT_EQ(Coaster().NbrCarts, 3);
+    EXPECT_FALSE(Coaster().Modified);
+    ui.NbrCartsUD->ClickArrow(+1);
+    EXPECT_EQ(ui.Edit1->text(), "2");
+    EXPECT_EQ(Coaster().NbrCarts, 2);
+    EXPECT_TRUE(Coaster().Modified);
+}
+
+TEST_F(ParameterControlsTest, CartSizeInWholeWorldUnits) {
+    ui.CLengthUD->ClickArrow(+1);
+    EXPECT_EQ(Coaster().CartLength, 8) << "11 world units at 0.72";
+    ui.CHeightUD->SetPosition(10);
+    EXPECT_EQ(Coaster().CartHeight, 7);
+    EXPECT_TRUE(Coaster().Modified);
+}
+
+TEST_F(ParameterControlsTest, CheckBoxesSetTheirFlags) {
+    ui.Constrainedbox->setChecked(true);
+    EXPECT_EQ(Coaster().Constrained, 1);
+    EXPECT_TRUE(Coaster().Modified);
+    Coaster().Modified = 0;
+    ui.RunSoundbox->setChecked(true);
+    ui.FallSoundBox->setChecked(false);
+    EXPECT_EQ(Coaster().RunSounds, 1);
+    EXPECT_EQ(Coaster().FallSounds, 0);
+    EXPECT_FALSE(Coaster().Modified) << "the sound flags are no part of the track's changes";
+    ui.PosLblBox->setChecked(true);
+    EXPECT_TRUE(Coaster().PosLabel->isVisible());
+}
+
+TEST_F(ParameterControlsTest, ShowingTheSoundsCopiesTheFallingBoxFirstWhenTheRunningFlagDiffers) {
+    ASSERT_FALSE(ui.RunSoundbox->isChecked());
+    ASSERT_TRUE(ui.FallSoundBox->isChecked());
+    Coaster().RunSounds = 1;
+    Coaster().FallSounds = 0;
+    Form.ShowProperties();
+    EXPECT_TRUE(ui.RunSoundbox->isChecked());
+    EXPECT_TRUE(ui.FallSoundBox->isChecked());
+    EXPECT_EQ(Coaster().FallSounds, 1);
+}
+
+TEST_F(ParameterControlsTest, ShowingUnchangedPropertiesChangesNothing) {
+    const float vZero = Coaster().VZero;
+    Form.ShowProperties();
+    EXPECT_FALSE(Coaster().Modified);
+    EXPECT_EQ(Coaster().VZero, vZero);
+    EXPECT_EQ(Coaster().CartLength, 7);
+}
+
+} // namespace
