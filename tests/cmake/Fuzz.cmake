@@ -1,0 +1,11 @@
+# The fuzz target of the track file reader: clang only, in a build folder of its own (see
+# scripts/test-extra.d), where the whole library is instrumented for coverage.
+option(ZEPHYRANT_FUZZ "Build the libFuzzer targets (clang, with ZEPHYRANT_SANITIZE)" OFF)
+if(ZEPHYRANT_FUZZ)
+  target_compile_options(zephyrant_lib PRIVATE -fsanitize=fuzzer-no-link)
+  add_executable(TrackFileFuzz tests/fuzz/TrackFileFuzz.cpp)
+  target_include_directories(TrackFileFuzz PRIVATE tests)
+  target_compile_options(TrackFileFuzz PRIVATE -fsanitize=fuzzer)
+  target_link_options(TrackFileFuzz PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(TrackFileFuzz PRIVATE zephyrant_lib)
+endif()
