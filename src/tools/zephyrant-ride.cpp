@@ -1,0 +1,292 @@
+// The headless ride runner: rides a track on a hidden main window with the window's own reset, step and
+// reports, and prints every report as a CSV row at full precision, or the run values at the end.
+#include "app/RunReports.h"
+#include "app/U_Zephyrant6.h"
+#include "core/U_CoasterB.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Exceptions.h"
+#include "platform/UpDown.h"
+#include "ui_U_Zephyrant6.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <charconv>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr char Usage[] = "usage: zephyrant-ride [--view WxH] [--max-fly N] [--time-scale N] [--max-steps N] "
+                         "[--realtime] [--summary] [--save OUT.coaster] [TRACK.coaster]";
+
+constexpr char Help[] = R"(
+Rides TRACK.coaster (or the built-in default track) without a window, with the main window's own
+reset, step and reports, and prints one CSV row for the reset and one for each step.
+
+  --view WxH          the track view's size in pixels, 20 to 10000 each (default 800x305)
+  --max-fly N         the max-fly spinner (default 5)
+  --time-scale N      the virtual/real time spinner (default 3)
+  --max-steps N       stops a ride that goes on after N steps (default 100000)
+  --realtime          paces the steps as the window does; otherwise no step sleeps
+  --summary           prints the run values at the end instead of the rows
+  --save OUT.coaster  saves the track as "Save a track" writes it, and does not ride
+
+Exit status: 0 the ride ended by itself, 1 the track file cannot be read or written,
+2 bad arguments, 3 --max-steps cut the ride.
+)";
+
+constexpr char Heading[] = "Time,Xval,Yval,Theta,V,Vx,Vy,a(tang.),a(norm.),g,Dist,Index,Fly,OnChain,Flying\n";
+
+enum TExitCode { RideEnded = 0, TrackFailed = 1, BadArguments = 2, StepsCut = 3 };
+
+class TBadArguments : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct TRideOptions {
+    int ViewWidth = 800, ViewHeight = 305;
+    int MaxFly = 5;
+    int TimeScale = 3;
+    int MaxSteps = 100000;
+    bool Realtime = false;
+    bool Summary = false;
+    bool Help = false;
+    QString SaveTo;
+    QString Track;
+};
+
+// A whole decimal number, nothing before or after it.
+int ParseInteger(std::string_view option, std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        throw TBadArguments(std::string(option) + " takes a whole number, not '" + std::string(text) + "'");
+    return value;
+}
+
+int ParseInRange(std::string_view option, std::string_view text, int min, int max) {
+    const int value = ParseInteger(option, text);
+    if (value < min || value > max)
+        throw TBadArguments(std::string(option) + " must be from " + std::to_string(min) + " to " +
+                            std::to_string(max));
+    return value;
+}
+
+// Smaller views leave no room between the screen margins; larger ones would not fit in memory.
+constexpr int MinViewSide = 20, MaxViewSide = 10000;
+
+void ParseView(std::string_view text, TRideOptions& options) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) throw TBadArguments("--view takes WxH, not '" + std::string(text) + "'");
+    options.ViewWidth = ParseInRange("--view", text.substr(0, x), MinViewSide, MaxViewSide);
+    options.ViewHeight = ParseInRange("--view", text.substr(x + 1), MinViewSide, MaxViewSide);
+}
+
+TRideOptions ParseArguments(const std::vector<std::string_view>& args) {
+    TRideOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const auto value = [&] {
+            if (++i == args.size()) throw TBadArguments(std::string(arg) + " needs a value");
+            return args[i];
+        };
+        if (arg == "--view")
+            ParseView(value(), options);
+        else if (arg == "--max-fly")
+            options.MaxFly = ParseInteger(arg, value());
+        else if (arg == "--time-scale")
+            options.TimeScale = ParseInteger(arg, value());
+        else if (arg == "--max-steps")
+            options.MaxSteps = ParseInRange(arg, value(), 0, INT32_MAX);
+        else if (arg == "--realtime")
+            options.Realtime = true;
+        else if (arg == "--summary")
+            options.Summary = true;
+        else if (arg == "--save")
+            options.SaveTo = QString::fromLocal8Bit(value());
+        else if (arg == "--help")
+            options.Help = true;
+        else if (arg.size() > 1 && arg.front() == '-')
+            throw TBadArguments("unknown option " + std::string(arg));
+        else if (!options.Track.isEmpty())
+            throw TBadArguments("more than one track file");
+        else
+            options.Track = QString::fromLocal8Bit(arg);
+    }
+    return options;
+}
+
+// The window's own range of the spinner is the range of the option.
+void CheckSpinnerRange(const TUpDown& spinner, std::string_view option, int value) {
+    if (value < spinner.Min() || value > spinner.Max())
+        throw TBadArguments(std::string(option) + " must be from " + std::to_string(spinner.Min()) + " to " +
+                            std::to_string(spinner.Max()));
+}
+
+// Real time, but a step never sleeps: the ride goes as fast as it can.
+class TUnpacedClock : public TRealClock {
+  public:
+    void Sleep(int32_t) override {}
+};
+
+// Errors go to standard error in the words the window's boxes would show; the save dialog picks the
+// file named on the command line; nothing else is ever asked of a fresh coaster.
+class TConsoleDialogs : public TDialogs {
+  public:
+    void ErrorMessage(const QString& text) override { Report(text); }
+    TModalResult Confirm(const QString&) override { return TModalResult::No; }
+    bool OpenFile(const TFileDialogRequest&, QString&) override { return false; }
+    bool SaveFile(const TFileDialogRequest&, QString& path) override {
+        path = SavePath;
+        return !path.isEmpty();
+    }
+    void ShowException(const QString& message) override { Report(message); }
+
+    QString SavePath;
+    int Errors = 0;
+
+  private:
+    void Report(const QString& text) {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        ++Errors;
+    }
+};
+
+// One line of comma-separated values; numbers as "%.9g" in the C locale, whatever the user's locale.
+class TCsvLine {
+  public:
+    void Add(double value) {
+        Append(std::to_chars(Buffer, std::end(Buffer), value, std::chars_format::general, 9));
+    }
+    void Add(int64_t value) { Append(std::to_chars(Buffer, std::end(Buffer), value)); }
+    void Print() {
+        Text.back() = '\n';
+        std::fwrite(Text.data(), 1, Text.size(), stdout);
+        Text.clear();
+    }
+
+  private:
+    void Append(std::to_chars_result result) {
+        Text.append(Buffer, result.ptr);
+        Text.push_back(',');
+    }
+    char Buffer[32];
+    std::string Text;
+};
+
+void PrintRow(const TCoaster& coaster, TCsvLine& line) {
+    const TRunReport r = MakeRunReport(coaster);
+    for (const float value : {r.RunTime, r.X, r.Y, r.Theta, r.Velocity, r.Vx, r.Vy, r.AccelTang, r.AccelNorm,
+                              r.GForce, r.Distance})
+        line.Add(static_cast<double>(value));
+    line.Add(int64_t{r.Index});
+    line.Add(static_cast<double>(r.FlyHeight));
+    line.Add(int64_t{coaster.OnChain != 0});
+    line.Add(int64_t{coaster.Flying != 0});
+    line.Print();
+}
+
+// The "Run  values" page: the current values of the last report with the window's extremes.
+void PrintSummary(const TForm1& form, int steps) {
+    const TRunReport r = MakeRunReport(*form.Coaster);
+    struct Quantity {
+        const char* Caption;
+        float Current, Min, Max;
+    };
+    const Quantity quantities[] = {
+        {"Angle above horizon", r.Angle, form.ThetaMin, form.ThetaMax},
+        {"Acceleration", r.AccelTang, form.AMin, form.AMax},
+        {"G-force", r.GForce, form.GMin, form.GMax},
+        {"Velocity", r.Velocity, form.VMin, form.VMax},
+        {"Car height off track", r.FlyHeight, form.FlyMin, form.FlyMax},
+    };
+    const auto text = [](float value) {
+        char buffer[32];
+        return std::string(buffer, std::to_chars(buffer, std::end(buffer), static_cast<double>(value),
+                                                 std::chars_format::general, 9)
+                                       .ptr);
+    };
+    for (const Quantity& q : quantities)
+        std::printf("%s: current %s minimum %s maximum %s\n", q.Caption, text(q.Current).c_str(),
+                    text(q.Min).c_str(), text(q.Max).c_str());
+    std::printf("Run time: %s\nSteps: %d\n", text(r.RunTime).c_str(), steps);
+}
+
+// The track file as the window loads it into its first coaster; the built-in track shown as at start-up.
+void LoadTrack(TForm1& form, const QString& track) {
+    if (track.isEmpty())
+        form.ShowProperties();
+    else
+        form.LoadTrackFile(QFileInfo(track).absoluteFilePath());
+}
+
+// Reset, then Step until the run ends, as Start runs it; every report becomes a row.
+int RideToEnd(TForm1& form, const TRideOptions& options) {
+    TCsvLine line;
+    if (!options.Summary) std::fputs(Heading, stdout);
+    form.ResetBtnClick();
+    if (!options.Summary) PrintRow(*form.Coaster, line);
+    int steps = 0;
+    while (form.Coaster->Running && steps < options.MaxSteps) {
+        form.StepBtnClick();
+        ++steps;
+        if (!options.Summary) PrintRow(*form.Coaster, line);
+    }
+    if (options.Summary) PrintSummary(form, steps);
+    return form.Coaster->Running ? StepsCut : RideEnded;
+}
+
+int Ride(const TRideOptions& options, char* program) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    char* qtArgv[] = {program, nullptr};
+    QApplication app(qtArgc, qtArgv);
+
+    TConsoleDialogs dialogs;
+    TDialogs::SetCurrent(&dialogs);
+    TUnpacedClock unpaced;
+    if (!options.Realtime) TClock::SetCurrent(&unpaced);
+
+    TForm1 form(TStartMode::Manual);
+    Ui::TForm1& ui = *form.ui;
+    CheckSpinnerRange(*ui.MaxflyUD, "--max-fly", options.MaxFly);
+    CheckSpinnerRange(*ui.TimeScaleUD, "--time-scale", options.TimeScale);
+    ui.Image1->resize(options.ViewWidth, options.ViewHeight);
+    form.CreateCoaster();
+    try {
+        LoadTrack(form, options.Track);
+        if (!options.SaveTo.isEmpty()) {
+            dialogs.SavePath = QFileInfo(options.SaveTo).absoluteFilePath();
+            form.SaveTrackBtnClick();
+        }
+    } catch (const Exception& e) {
+        dialogs.ShowException(e.Message);
+    }
+    if (dialogs.Errors > 0) return TrackFailed;
+    if (!options.SaveTo.isEmpty()) return RideEnded;
+
+    // After the load, whose properties would overwrite them.
+    ui.MaxflyUD->SetPosition(options.MaxFly);
+    ui.TimeScaleUD->SetPosition(options.TimeScale);
+    return RideToEnd(form, options);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const TRideOptions options = ParseArguments(std::vector<std::string_view>(argv + 1, argv + argc));
+        if (options.Help) {
+            std::printf("%s\n%s", Usage, Help);
+            return RideEnded;
+        }
+        return Ride(options, argv[0]);
+    } catch (const TBadArguments& e) {
+        std::fprintf(stderr, "zephyrant-ride: %s\n%s\n", e.what(), Usage);
+        return BadArguments;
+    }
+}
