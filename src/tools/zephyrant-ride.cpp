@@ -240,8 +240,15 @@ int RideToEnd(TForm1& form, const TRideOptions& options) {
     return form.Coaster->Running ? StepsCut : RideEnded;
 }
 
+// Standard error carries the runner's own messages; Qt's notes about a platform without a desktop are
+// left out, its errors are not.
+void KeepQtErrors(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 int Ride(const TRideOptions& options, char* program) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(KeepQtErrors);
     int qtArgc = 1;
     char* qtArgv[] = {program, nullptr};
     QApplication app(qtArgc, qtArgv);
