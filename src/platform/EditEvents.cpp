@@ -1,5 +1,8 @@
 #include "platform/EditEvents.h"
 
+#include "platform/Numbers.h"
+#include "platform/System.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QWidget>
@@ -64,4 +67,15 @@ void OnKeyPress(QWidget* edit, std::function<void(QChar&)> handler) {
 
 void OnExit(QWidget* edit, std::function<void()> handler) {
     edit->installEventFilter(new ExitFilter(edit, std::move(handler)));
+}
+
+void FilterDecimalKey(QChar& key, const std::function<void()>& apply) {
+    if (key == '\r') {
+        // Swallowed first, so that a failing Apply leaves no Enter behind.
+        key = QChar();
+        apply();
+    } else if (!(key >= '0' && key <= '9') && key != DecimalSeparator()) {
+        key = QChar();
+        Beep(TBeepKind::Warning);
+    }
 }
