@@ -1,25 +1,57 @@
 // The world's size, the track's placement in the view, the horizon and the scaling of the track.
+#include "app/U_Zephyrant6.h"
 #include "core/U_CoasterB.h"
+#include "platform/Dialogs.h"
+#include "platform/EditEvents.h"
+#include "platform/Numbers.h"
+#include "platform/System.h"
+#include "platform/UpDown.h"
+#include "ui_U_Zephyrant6.h"
 
 #include <cmath>
-#include <vector>
 
 namespace {
 
-// The factor by which an extent grows; 0, which no caller accepts, when the old extent is empty.
+bool IsPositiveFinite(float v) {
+    return std::isfinite(v) && v > 0;
+}
+
+// The factor by which an extent grows; 0, which rescaling refuses, when the old extent is empty.
 float StretchFactor(float newLow, float newHigh, float oldLow, float oldHigh) {
     const double oldExtent = static_cast<double>(oldHigh) - oldLow;
     if (oldExtent == 0) return 0;
     return static_cast<float>((static_cast<double>(newHigh) - newLow) / oldExtent);
 }
 
-bool IsPositiveFinite(float v) {
-    return std::isfinite(v) && v > 0;
-}
-
 // A world coordinate stretched by Factor about the old low edge, which lands on the new low edge.
 float Stretch(float v, float oldLow, float factor, float newLow) {
     return static_cast<float>(newLow + (static_cast<double>(v) - oldLow) * factor);
+}
+
+// The other side of a world resized to Typed along one axis with its aspect kept; 0, which rescaling
+// refuses, for an empty axis.
+float KeepAspect(float typed, double typedExtent, double otherExtent) {
+    if (typedExtent == 0) return 0;
+    return static_cast<float>(typed / typedExtent * otherExtent);
+}
+
+// How far the first control point lies from start spinners at X and Y percent: whole products,
+// fractional division.
+float StartShiftX(const TCoaster& c, int x) {
+    return static_cast<float>(static_cast<double>(x * c.width()) / 100 - c.Spline.GetPoint(1).x);
+}
+float StartShiftY(const TCoaster& c, int y) {
+    return static_cast<float>(static_cast<double>((100 - y) * c.height()) / 100 - c.Spline.GetPoint(1).y);
+}
+
+// Whether the view rectangle, moved with the track, stays inside the view.
+bool FitsAcross(const TCoaster& c, float dx) {
+    return c.ScreenLeft + static_cast<double>(dx) >= 0 &&
+           c.ScreenRight + static_cast<double>(dx) <= c.width();
+}
+bool FitsDown(const TCoaster& c, float dy) {
+    return c.ScreenTop + static_cast<double>(dy) >= 0 &&
+           c.ScreenBottom + static_cast<double>(dy) <= c.height();
 }
 
 } // namespace
@@ -34,12 +66,14 @@ bool TCoaster::Rescale(float worldLeft, float worldRight, float worldBottom, flo
 
     // Stretching about the bottom-left corner keeps a track in place whenever the scale shrinks by the
     // factor the world grew, wherever that corner lies.
-    std::vector<RealPoint> stretched;
+    const TWorldMapping before = Mapping();
+    const TWorldMapping after{worldLeft, worldBottom, screenLeft, screenBottom, s};
     for (int32_t i = 1; i <= Spline.PointCount(); ++i) {
         const RealPoint p = Spline.GetPoint(i);
-        const RealPoint w = ScreenToWorld(p.x, p.y);
-        stretched.push_back(
-            {Stretch(w.x, WorldLeft, fx, worldLeft), Stretch(w.y, WorldBottom, fy, worldBottom)});
+        const RealPoint w = before.ScreenToWorld(p.x, p.y);
+        const RealPoint q = after.WorldToScreen(Stretch(w.x, WorldLeft, fx, worldLeft),
+                                                Stretch(w.y, WorldBottom, fy, worldBottom));
+        Spline.SetPoint(static_cast<uint16_t>(i), q.x, q.y);
     }
     WorldLeft = worldLeft;
     WorldRight = worldRight;
@@ -50,9 +84,105 @@ bool TCoaster::Rescale(float worldLeft, float worldRight, float worldBottom, flo
     ScreenTop = screenTop;
     ScreenBottom = screenBottom;
     Scale = s;
-    for (int32_t i = 1; i <= Spline.PointCount(); ++i) {
-        const RealPoint p = WorldToScreen(stretched[i - 1].x, stretched[i - 1].y);
-        Spline.SetPoint(static_cast<uint16_t>(i), p.x, p.y);
-    }
     return true;
+}
+
+void TForm1::VredtExit(QLineEdit* sender) {
+    if (!Coaster) return;
+    TCoaster& c = *Coaster;
+    const float typed = static_cast<float>(StrToFloat(sender->text()));
+    if (!IsPositiveFinite(typed)) {
+        TDialogs::Current().ErrorMessage(
+            QStringLiteral("'%1' is not a valid world size: it must be a number greater than zero.")
+                .arg(sender->text()));
+        return;
+    }
+    const bool across = sender == ui->VrXEdt;
+    const double width = static_cast<double>(c.WorldRight) - c.WorldLeft;
+    const double height = static_cast<double>(c.WorldTop) - c.WorldBottom;
+    const double typedExtent = across ? width : height, otherExtent = across ? height : width;
+    const float other = ui->AspectBox->isChecked() ? KeepAspect(typed, typedExtent, otherExtent)
+                                                   : static_cast<float>(otherExtent);
+    const float w = across ? typed : other;
+    const float h = across ? other : typed;
+    // The world keeps its bottom-left corner and the view rectangle stays.
+    if (!c.Rescale(c.WorldLeft, c.WorldLeft + w, c.WorldBottom, c.WorldBottom + h, c.ScreenLeft,
+                   c.ScreenRight, c.ScreenTop, c.ScreenBottom)) {
+        TDialogs::Current().ErrorMessage(
+            QStringLiteral("A world of %1 x %2 units cannot be resized to %3 x %4.")
+                .arg(width)
+                .arg(height)
+                .arg(w)
+                .arg(h));
+        return;
+    }
+    (across ? ui->VRYEdt : ui->VrXEdt)->setText(FormatF(other, 5, 2));
+}
+
+void TForm1::VredtKeyPress(QChar& key) {
+    FilterDecimalKey(key, [this] { VredtExit(ui->VRYEdt); });
+}
+
+// The click has taken the focus from a world-size edit, which has applied it; the reset shows it.
+void TForm1::Button2Click() {
+    ResetBtnClick();
+}
+
+bool TForm1::XYFirstUDChangingEx(TUpDown* sender, int newValue) {
+    if (!Coaster) return true;
+    bool allowed = false;
+    if (sender == ui->XFirstUD) allowed = FitsAcross(*Coaster, StartShiftX(*Coaster, newValue));
+    if (sender == ui->YFirstUD) allowed = FitsDown(*Coaster, StartShiftY(*Coaster, newValue));
+    if (!allowed) Beep(TBeepKind::Default);
+    return allowed;
+}
+
+// Both spinners apply, whichever edit changed. The view rectangle moves with the track, so the world
+// coordinates of its points stay.
+void TForm1::XYFirstEdtChange() {
+    if (!Coaster) return;
+    TCoaster& c = *Coaster;
+    const float dx = StartShiftX(c, ui->XFirstUD->Position());
+    const float dy = StartShiftY(c, ui->YFirstUD->Position());
+    if (!FitsAcross(c, dx) || !FitsDown(c, dy)) {
+        Beep(TBeepKind::Warning);
+        return;
+    }
+    c.SetScreenLeft(c.ScreenLeft + dx);
+    c.SetScreenRight(c.ScreenRight + dx);
+    c.SetScreenTop(c.ScreenTop + dy);
+    c.SetScreenBottom(c.ScreenBottom + dy);
+    for (int32_t i = 1; i <= c.Spline.PointCount(); ++i) {
+        const RealPoint p = c.Spline.GetPoint(i);
+        c.Spline.SetPoint(static_cast<uint16_t>(i), p.x + dx, p.y + dy);
+    }
+    ResetBtnClick();
+}
+
+// Reads the horizon spinner whatever the sender: the track-scale arrows apply the horizon again.
+void TForm1::SkylineUDClick() {
+    if (!Coaster) return;
+    Coaster->SetHorizonHeight(
+        RoundHalfEven(static_cast<double>(ui->SkylineUD->Position() * Coaster->height()) / 100));
+    Coaster->Invalidate();
+}
+
+// Scales the view rectangle about its top-left corner; the world stays.
+void TForm1::trackScaleBtnClick() {
+    if (!Coaster) return;
+    TCoaster& c = *Coaster;
+    const float f = static_cast<float>(ui->TrackScaleUD->Position() / 100.0);
+    const float right =
+        static_cast<float>(c.ScreenLeft + (static_cast<double>(c.ScreenRight) - c.ScreenLeft) * f);
+    const float bottom =
+        static_cast<float>(c.ScreenTop + (static_cast<double>(c.ScreenBottom) - c.ScreenTop) * f);
+    if (!c.Rescale(c.WorldLeft, c.WorldRight, c.WorldBottom, c.WorldTop, c.ScreenLeft, right, c.ScreenTop,
+                   bottom)) {
+        TDialogs::Current().ErrorMessage(
+            QStringLiteral("The track cannot be scaled: its world has no width or no height."));
+        return;
+    }
+    ResetBtnClick();
+    // Each use scales the track as it then is.
+    ui->TrackScaleUD->SetPosition(100);
 }

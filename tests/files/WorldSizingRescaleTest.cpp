@@ -1,6 +1,7 @@
 // Rescaling a bare coaster: an 800 x 305 view with the built-in track, view rectangle 40, 760, 61, 244,
 // world 0..1000 by 0..200, Scale 0.72.
 #include "CoasterHost.h"
+#include "WorldSizingSupport.h"
 
 #include <array>
 #include <functional>
@@ -10,21 +11,6 @@
 namespace {
 
 constexpr float PixelTolerance = 1e-3f;
-
-std::vector<RealPoint> ControlPoints(const TCoaster& c) {
-    std::vector<RealPoint> points;
-    for (int32_t i = 1; i <= c.Spline.PointCount(); ++i)
-        points.push_back(c.Spline.GetPoint(i));
-    return points;
-}
-
-// Moves the world's bottom-left corner without moving the track: the mapping is anchored at that corner.
-void MoveWorldCorner(TCoaster& c, float left, float bottom) {
-    c.WorldRight += left - c.WorldLeft;
-    c.WorldTop += bottom - c.WorldBottom;
-    c.WorldLeft = left;
-    c.WorldBottom = bottom;
-}
 
 struct WorldCase {
     const char* Name;
