@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <deque>
 #include <gtest/gtest.h>
+#include <ostream>
+
+// QStrings as text in the messages of failed checks.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // Records every message and question; answers questions and file dialogs from scripts.
 class TScriptedDialogs : public TDialogs {
