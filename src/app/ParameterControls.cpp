@@ -3,8 +3,8 @@
 #include "app/U_Zephyrant6.h"
 
 #include "core/U_CoasterB.h"
+#include "platform/EditEvents.h"
 #include "platform/Numbers.h"
-#include "platform/System.h"
 #include "platform/UpDown.h"
 #include "ui_U_Zephyrant6.h"
 
@@ -100,13 +100,7 @@ void TForm1::GravityEdtExit() {
 
 // Digits and the decimal separator that the edit shows go in; Enter applies the value.
 void TForm1::GravityEdtKeyPress(QChar& key) {
-    if (key == '\r') {
-        key = QChar();
-        GravityEdtExit();
-    } else if (!(key >= '0' && key <= '9') && key != DecimalSeparator()) {
-        key = QChar();
-        Beep(TBeepKind::Warning);
-    }
+    FilterDecimalKey(key, [this] { GravityEdtExit(); });
 }
 
 void TForm1::ConstrainedboxClick() {
