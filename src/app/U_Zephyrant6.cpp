@@ -94,6 +94,18 @@ void TForm1::WireControls() {
     Wire(this, ui->FallSoundBox, &QCheckBox::toggled, &TForm1::SoundboxClick);
 
     Wire(this, ui->PosLblBox, &QCheckBox::toggled, &TForm1::PosLblBoxClick);
+
+    for (QLineEdit* edit : {ui->VrXEdt, ui->VRYEdt})
+        OnExit(edit, [this, edit] { RunCommand([this, edit] { VredtExit(edit); }); });
+    OnKeyPress(ui->VRYEdt, [this](QChar& key) { RunCommand([&] { VredtKeyPress(key); }); });
+    Wire(this, ui->Button2, &QPushButton::clicked, &TForm1::Button2Click);
+    for (TUpDown* upDown : {ui->XFirstUD, ui->YFirstUD})
+        upDown->OnChangingEx = [this, upDown](int value) { return XYFirstUDChangingEx(upDown, value); };
+    Wire(this, ui->XFirstEdt, &QLineEdit::textChanged, &TForm1::XYFirstEdtChange);
+    Wire(this, ui->YFirstEdt, &QLineEdit::textChanged, &TForm1::XYFirstEdtChange);
+    for (TUpDown* upDown : {ui->SkylineUD, ui->TrackScaleUD})
+        upDown->OnClick = [this] { RunCommand([this] { SkylineUDClick(); }); };
+    Wire(this, ui->trackScaleBtn, &QPushButton::clicked, &TForm1::trackScaleBtnClick);
 }
 
 void TForm1::CreateCoaster() {
