@@ -99,6 +99,15 @@ public:
     TPoint NewCenter;
 };
 
+// What the mouse does to ActiveTemplate (TemplateDragMode).
+enum TTemplateDragMode : uint8_t {
+    tdNone = 0,         // nothing picked up
+    tdMoveLine = 1,     // placing a new line: both ends follow the mouse
+    tdLineEnd = 2,      // the line's second end follows the mouse
+    tdMoveCircle = 3,   // the circle's centre follows the mouse
+    tdResizeCircle = 4, // the rim follows the mouse
+};
+
 class TCoaster : public TPaintBox {
     Q_OBJECT
 public:
