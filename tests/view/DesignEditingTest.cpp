@@ -104,9 +104,10 @@ TEST_F(DesignEditing, ALoneControlPointIsItsOwnMarkerAndAnEmptyTrackHasNone) {
     SetTrack({{200, 150}});
     EXPECT_EQ(C.MarkerAt(203, 147), 1);
     Drag({203, 147}, {253, 137});
-    EXPECT_FLOAT_EQ(C.Spline.GetPoint(1).x, 250);
-    EXPECT_FLOAT_EQ(C.Spline.GetPoint(1).y, 140);
-    EXPECT_TRUE(IsRed(PixelAt({250, 140})));
+    // The marker is the point itself, so the point jumps to the mouse.
+    EXPECT_FLOAT_EQ(C.Spline.GetPoint(1).x, 253);
+    EXPECT_FLOAT_EQ(C.Spline.GetPoint(1).y, 137);
+    EXPECT_TRUE(IsRed(PixelAt({253, 137})));
 
     SetTrack({});
     EXPECT_EQ(C.MarkerAt(0, 0), 0);

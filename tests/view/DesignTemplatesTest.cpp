@@ -43,6 +43,10 @@ struct PickUpRow {
     TPoint P1, P2; // a picked line's ends afterwards
 };
 
+void PrintTo(const PickUpRow& row, std::ostream* os) {
+    *os << row.Name;
+}
+
 const PickUpRow PickUpRows[] = {
     {"LineSecondEnd", {Line(L1, L2)}, {403, 84}, false, 0, tdLineEnd, L1, L2},
     {"LineSecondEndOutOfReach", {Line(L1, L2)}, {406, 80}, false, -1, tdNone, L1, L2},

@@ -1,6 +1,8 @@
 // The track menu: its items, adding and deleting control points, adding, deleting and locking templates.
 #include "DesignViewFixture.h"
 
+#include <QMouseEvent>
+
 namespace {
 std::vector<QPointF> Points(const TBSpline& s) {
     std::vector<QPointF> points;
@@ -223,8 +225,11 @@ TEST_F(TrackMenu, AddLineShowsUpWithItsFirstEndAtTheMouse) {
     MoveTo({300, 40});
     EXPECT_EQ(line->P1, (TPoint{300, 40}));
     EXPECT_EQ(line->NewP2, (TPoint{350, 90}));
-    // A second move before the repaint keeps the line whole.
-    MoveTo({310, 30});
+    // Moves that arrive before the repaint keep the line whole.
+    QMouseEvent move(QEvent::MouseMove, QPointF(305, 35), C.mapToGlobal(QPointF(305, 35)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&C, &move);
+    C.CoasterMouseMove(310, 30);
     EXPECT_EQ(line->NewP2, (TPoint{360, 80}));
     Repaint();
     EXPECT_TRUE(IsRed(PixelAt({335, 55})));
