@@ -2,8 +2,12 @@
 #include "app/U_Zephyrant6.h"
 
 #include <QApplication>
+#include <malloc.h>
 
 int main(int argc, char** argv) {
+    // Every large image in a mapping of its own: once glibc's moving threshold puts images on the heap,
+    // a view image just short of the backing store's page offset copies to the screen ten times slower.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     QApplication app(argc, argv);
     TForm1 form;
     form.showMaximized();
