@@ -58,9 +58,7 @@ BENCHMARK(BM_DesignRepaint)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // As the program does: every large image in a mapping of its own. Once glibc's moving threshold puts
-    // images on the heap, a view image 16 bytes short of the backing store's page offset copies ten
-    // times slower (4K aliasing).
+    // As the program's main does: every large image in a mapping of its own (see there).
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
