@@ -131,6 +131,17 @@ TEST_F(TrackPathTest, ValleysHavePositiveAndCrestsNegativeRadii) {
     }
 }
 
+TEST_F(TrackPathTest, TheSignOfARadiusComparesTheDirectionsTwoPointsEitherSide) {
+    // Directions 0, 0.29, 0.20, 0.10, 0.46: at point 2 the direction two on (0.46) exceeds the one two
+    // back (0), although the neighbours' directions fall.
+    CoasterHost host(800, 305);
+    SetPath(*host, {{100, 100}, {110, 100}, {120, 103}, {130, 105}, {140, 106}, {150, 111}});
+    const auto& p = host->Path;
+    EXPECT_EQ(host->Path[2].CurveRadius, -TCoaster::CircleRadius(p[0], p[2], p[4]));
+    // At point 3 the direction two on is the last point's 0, below 0.29.
+    EXPECT_EQ(host->Path[3].CurveRadius, TCoaster::CircleRadius(p[1], p[3], p[5]));
+}
+
 TEST_F(TrackPathTest, TheChainEndsOnePastTheFirstSteepSegment) {
     const struct {
         const char* Name;
@@ -170,6 +181,7 @@ TEST_F(TrackPathTest, LocateOnPathWalksBothWaysAndContinuesBeyondTheEnds) {
         {"forward across two segment ends", 0, 40, 100, true, 2, 30, 80, 40},
         {"forward past the last point", 0, 40, 150, true, 2, -20, 130, 40},
         {"backward within a segment", 2, 30, -10, true, 2, 40, 70, 40},
+        {"backward exactly to a segment start", 2, 30, -30, true, 2, 60, 50, 40},
         {"backward across a segment end", 2, 30, -50, true, 1, 20, 50, 20},
         {"backward from the start", 0, 40, -15, true, 0, 55, -5, 10},
         {"backward past the first point", 1, 10, -100, true, 0, 80, -30, 10},

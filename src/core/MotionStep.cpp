@@ -1,0 +1,206 @@
+// One step of the ride: the train moves along the track path under gravity and rolling friction,
+// hops off crests or flies off for good, and the step is paced to real time.
+#include "core/U_CoasterB.h"
+
+#include <cmath>
+
+#include "platform/Clock.h"
+#include "platform/SoundPlayer.h"
+#include "platform/System.h"
+
+namespace {
+// 40 degrees: passing it downwards starts the scream of a steep drop, passing it upwards ends it.
+constexpr double SteepDropAngle = 0.6981317;
+// A train on a stretch flatter than this and slower than RestSpeed has come to rest.
+constexpr double RestSlope = 0.2;
+constexpr double RestSpeed = 0.5;
+constexpr int32_t MaxStepDelayMs = 1000;
+
+bool IsUpright(int32_t quadrant) {
+    return quadrant == 1 || quadrant == 2;
+}
+
+void PlayLooped(const char* name) {
+    TSoundPlayer::Current().PlayLooped(QString::fromLatin1(name));
+}
+
+// Where the train would be after the step if nothing held it, vertically only (y down).
+struct FreeFall {
+    float vyfree;
+    float dy;
+    float yfree;
+};
+
+FreeFall PredictFreeFall(double g, double dt, float vy, float y) {
+    FreeFall f;
+    f.vyfree = static_cast<float>(g * dt + vy);
+    // The trapezoidal rule on the vertical velocity.
+    f.dy = static_cast<float>(0.5 * dt * (static_cast<double>(vy) + f.vyfree));
+    f.yfree = static_cast<float>(static_cast<double>(y) + f.dy);
+    return f;
+}
+
+// A step of length 0 leaves the train where it is: LocateOnPath would put it back at the start.
+bool MoveAlongPath(TCoaster& c, float d) {
+    if (d != 0) return c.LocateOnPath(c.CartPos, d);
+    return c.CartPos.Index >= 0 && c.CartPos.Index <= c.PathCount - 2;
+}
+
+void CueSteepDrop(TCoaster& c, double theta) {
+    if (!c.RunSounds) return;
+    if (theta < SteepDropAngle && SteepDropAngle < c.CartPos.Angle)
+        PlayLooped("SCREAM2");
+    else if (c.CartPos.Angle < SteepDropAngle && SteepDropAngle < theta)
+        PlayLooped("COASTER");
+}
+
+// Remembers how the train entered leftward travel: 1 curling under from a fall, 0 climbing into a loop.
+void TrackLoopEntry(TCoaster& c, int32_t q0) {
+    const int32_t q = c.CartPos.Quadrant;
+    if (q == 3 && q0 == 2)
+        c.LoopEntry = 1;
+    else if (q == 4 && q0 == 1)
+        c.LoopEntry = 0;
+    else if (q != 3 && q != 4)
+        c.LoopEntry = 2;
+}
+
+// From the speed and angle the step began with; a crest (negative radius) lowers an upright G-force.
+void ComputeGForce(TCoaster& c, double v, double theta, double g) {
+    const double r = c.CartPos.CurveRadius;
+    const bool upright = IsUpright(c.CartPos.Quadrant);
+    if (r != 0 && g <= 0) {
+        c.GForce = 0;
+    } else if (r != 0) {
+        const double cosTheta = std::fabs(std::cos(theta));
+        const double bend = v * v / (g * r);
+        if (upright)
+            c.GForce = static_cast<float>(cosTheta + bend);
+        else if (c.LoopEntry == 1)
+            c.GForce = static_cast<float>(-std::fabs(bend) - cosTheta);
+        else
+            c.GForce = static_cast<float>(std::fabs(bend) - cosTheta);
+    }
+    if (!c.Constrained && upright && c.GForce < 0) c.GForce = 0;
+}
+
+// Leaves the track when upright below the free-fall position or inverted with negative G: a hop when
+// it can land again, else flying for good. True when it left.
+bool LeaveTrack(TCoaster& c, const FreeFall& fall, double dt) {
+    const bool upright = IsUpright(c.CartPos.Quadrant);
+    const bool leaves = upright ? c.FlyHeight > 0 : c.GForce < 0;
+    if (c.Constrained || !leaves) return false;
+    c.CartY = fall.yfree;
+    c.CartX = static_cast<float>(c.CartX + c.Velocity * dt);
+    c.Vy = fall.vyfree;
+    const bool crashes = upright ? c.FlyHeight > c.MaxFly : c.FlyHeight < 0;
+    if (crashes) {
+        c.Flying = 1;
+        if (c.FallSounds) PlayLooped("SCREAM1");
+    } else {
+        c.Theta = c.CartPos.Angle;
+        c.CartX = c.CartPos.X;
+    }
+    return true;
+}
+
+// Past the next-to-last control point the train brakes so that it stops at the last path point.
+float BrakeInRunOut(TCoaster& c, double dt) {
+    const double lastX = c.Path[c.PathCount - 1].X;
+    const float n = c.Velocity == 0 ? 0.0f : static_cast<float>((lastX - c.CartPos.X) / c.Velocity / dt);
+    if (n >= 1)
+        c.Velocity = static_cast<float>(static_cast<double>(c.Velocity) * (static_cast<double>(n) - 1) / n);
+    return c.Velocity;
+}
+
+// Gravity along the track and rolling friction against the motion of the previous step.
+float Accelerate(TCoaster& c, double v, double g, double dt) {
+    const TrackPosition& pos = c.CartPos;
+    const double s = c.Vx >= 0 ? 1 : -1;
+    c.AccelTang = static_cast<float>((pos.SinAngle - s * c.Friction * std::fabs(pos.CosAngle)) * g);
+    const double r = pos.CurveRadius;
+    c.AccelNorm = (r != 0 && r < StraightRadius) ? static_cast<float>(v * v / r) : 0.0f;
+    return static_cast<float>(c.AccelTang * dt + v);
+}
+
+void RollOnTrack(TCoaster& c, float ytrack, double v, double g, double dt) {
+    c.Theta = c.CartPos.Angle;
+    c.CartX = c.CartPos.X;
+    c.CartY = ytrack;
+    const float vnew = c.CartPos.X >= c.TrackEndX ? BrakeInRunOut(c, dt) : Accelerate(c, v, g, dt);
+    c.Vx = static_cast<float>(static_cast<double>(vnew) * c.CartPos.CosAngle);
+    c.Vy = static_cast<float>(static_cast<double>(vnew) * c.CartPos.SinAngle);
+    c.Velocity = vnew;
+}
+
+// The train is not flying and its position was moved along the path.
+void StepOnTrack(TCoaster& c, float v, float theta, int32_t q0, const FreeFall& fall, double g, double dt) {
+    CueSteepDrop(c, theta);
+    TrackLoopEntry(c, q0);
+    ComputeGForce(c, v, theta, g);
+    const float ytrack = c.CartPos.Y;
+    // The chain pulls the train at the speed it started with.
+    if (c.CartPos.Index < c.ChainEndIndex) {
+        c.CartY = ytrack;
+        c.CartX = c.CartPos.X;
+        c.Theta = c.CartPos.Angle;
+        return;
+    }
+    if (c.OnChain) {
+        c.OnChain = 0;
+        if (c.RunSounds) PlayLooped("COASTER");
+    }
+    c.FlyHeight = static_cast<float>(static_cast<double>(ytrack) - fall.yfree);
+    if (LeaveTrack(c, fall, dt)) return;
+    RollOnTrack(c, ytrack, v, g, dt);
+}
+
+// Sleeps what is left of the step's real duration; an implausible measurement gives 1 ms.
+void PaceStep(uint32_t t0, int32_t stepDelayMs) {
+    TClock& clock = TClock::Current();
+    const int64_t elapsed = static_cast<int64_t>(clock.TimeOfDayMs()) - t0;
+    int64_t delay = stepDelayMs - elapsed;
+    if (delay < 0 || delay > MaxStepDelayMs) delay = 1;
+    clock.Sleep(static_cast<int32_t>(delay));
+}
+
+// A flying train rides until it leaves the view and crashes; one on the track until it leaves the
+// view or comes to rest.
+bool RunGoesOn(TCoaster& c) {
+    if (c.Flying) {
+        const bool inView = c.CartX < c.ScreenRight && c.CartY <= c.ScreenBottom;
+        if (!inView && c.FallSounds) TSoundPlayer::Current().PlayOnce(c.OuchSounds[Random(c.OuchSoundCount)]);
+        return inView;
+    }
+    const bool inView = c.CartX < c.ScreenRight - 1.0 && c.CartX >= c.ScreenLeft - 1.0;
+    const bool moving = std::fabs(c.CartPos.SinAngle) > RestSlope || std::fabs(c.Vx) > RestSpeed;
+    if (!(inView && moving)) TSoundPlayer::Current().Stop();
+    return inView && moving;
+}
+} // namespace
+
+bool TCoaster::MoveCart() {
+    const uint32_t t0 = TClock::Current().TimeOfDayMs();
+    const double dt = TimeStep, g = Gravity;
+    const float v = Velocity, theta = Theta;
+
+    RunTime = static_cast<float>(RunTime + dt);
+    // The full gravity enters the distance, not the tangential acceleration.
+    const float d = static_cast<float>(((static_cast<double>(v) + v) + g * dt) / 2 * dt);
+    Distance = static_cast<float>(static_cast<double>(Distance) + d);
+    const FreeFall fall = PredictFreeFall(g, dt, Vy, CartY);
+    const int32_t q0 = CartPos.Quadrant;
+    const bool located = MoveAlongPath(*this, d);
+
+    if (Flying) {
+        CartY = fall.yfree;
+        Vy = fall.vyfree;
+        CartX = static_cast<float>(CartX + Vx * dt);
+        GForce = 0;
+    } else if (located) {
+        StepOnTrack(*this, v, theta, q0, fall, g, dt);
+    }
+    DrawCarts();
+    PaceStep(t0, StepDelayMs);
+    return RunGoesOn(*this);
+}

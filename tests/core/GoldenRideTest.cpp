@@ -1,0 +1,40 @@
+// The default track ridden to the end, against figures worked out by an independent model.
+#include "CoasterHost.h"
+#include "TestSeams.h"
+
+#include <algorithm>
+
+namespace {
+class GoldenRideTest : public SeamsTest {};
+} // namespace
+
+TEST_F(GoldenRideTest, TheDefaultTrackComesToRestInTheRunOut) {
+    CoasterHost host(800, 305);
+    TCoaster& c = *host;
+    c.SetTimeScale(3);
+    c.ResetRun(5);
+    c.DrawCarts();
+    ASSERT_TRUE(c.Running);
+    // The extremes as the window keeps them: the reset's values, then only off the chain lift and
+    // short of the run-out.
+    float gMax = c.GForce, flyMax = std::max(c.FlyHeight, 0.0f);
+    bool flew = false;
+    int steps = 0;
+    for (bool goesOn = true; goesOn && steps < 10000; ++steps) {
+        goesOn = c.MoveCart();
+        flew = flew || c.Flying;
+        if (!c.OnChain && c.CartPos.X < c.TrackEndX) {
+            gMax = std::max(gMax, c.GForce);
+            flyMax = std::max(flyMax, c.FlyHeight);
+        }
+    }
+    EXPECT_EQ(steps, 655);
+    EXPECT_NEAR(c.RunTime, 45.85, 1e-3);
+    EXPECT_NEAR(c.GetCartWorldX(), 937.07, 5e-3);
+    EXPECT_GE(c.CartPos.X, c.TrackEndX) << "resting in the run-out";
+    EXPECT_FALSE(flew);
+    EXPECT_NEAR(gMax, 5.15, 5e-3);
+    EXPECT_NEAR(flyMax, 1.39, 5e-3);
+    // Every step slept its whole 23 ms on a clock that only moves when slept.
+    EXPECT_EQ(Clock.Slept, 655 * 23);
+}
