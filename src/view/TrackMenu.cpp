@@ -38,6 +38,7 @@ int32_t InsertionIndex(const TBSpline& spline, QPoint c) {
     }
     return RoundHalfEven(static_cast<double>(spline.PointCount() * bestK) / InsertSamples) + 1;
 }
+
 // A new template, picked up at once: it follows the mouse until the next release drops it.
 void PickUpNew(TCoaster& coaster, std::unique_ptr<TTemplate> t, TTemplateDragMode mode) {
     coaster.Templates.push_back(std::move(t));
