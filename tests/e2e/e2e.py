@@ -1,0 +1,259 @@
+#!/usr/bin/python3
+"""End-to-end test of the program: starts the built zephyrant on an X server of its own (Xvfb, no window
+manager), waits for the first ride, checks the landscape, the track and the moving carts on two screenshots,
+then closes the window, answers No if it asks to save, and requires a clean exit.
+
+usage: e2e.py ZEPHYRANT SHOTS_DIR    (the screenshots are left in SHOTS_DIR for a look after a failure)
+"""
+import array
+import os
+import select
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+import struct
+
+from Xlib import X, XK, display, error, protocol
+from Xlib.ext import xtest
+
+SKY = 0x6080FF
+GROUND = 0x008000
+TRACK = 0x000000
+CART = 0xFF0000
+
+STARTUP_TIMEOUT = 30  # seconds until the first ride shows moving carts
+SHOT_GAP = 0.7  # seconds between the two screenshots: the chain lift moves the train a few pixels
+DIALOG_TIMEOUT = 10  # seconds for the window to close or to ask
+EXIT_TIMEOUT = 5  # seconds for the program to end once it may
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, what):
+    if not condition:
+        raise Failure(what)
+    print("ok:", what)
+
+
+def terminate(signum, frame):
+    raise SystemExit(128 + signum)
+
+
+def start_xvfb(log):
+    """Xvfb on the first free display, which it writes to the pipe once it accepts clients."""
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-screen", "0", "1280x1024x24"],
+        pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + 20
+    while not number.endswith(b"\n"):
+        ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+        chunk = os.read(read_end, 16) if ready else b""
+        if not chunk:
+            os.close(read_end)
+            raise Failure("Xvfb did not start")
+        number += chunk
+    os.close(read_end)
+    return xvfb, ":" + number.decode().strip()
+
+
+def windows_of(dpy, pid):
+    """The viewable top-level windows of the process, by the _NET_WM_PID that Qt sets."""
+    pid_atom = dpy.intern_atom("_NET_WM_PID")
+    found = []
+    for window in dpy.screen().root.query_tree().children:
+        try:
+            if window.get_attributes().map_state != X.IsViewable:
+                continue
+            prop = window.get_full_property(pid_atom, X.AnyPropertyType)
+        except error.XError:
+            continue  # gone meanwhile
+        if prop is not None and prop.value[0] == pid:
+            found.append(window)
+    return found
+
+
+class Shot:
+    """A screenshot of a window as 0xRRGGBB values, row by row."""
+
+    def __init__(self, window):
+        geometry = window.get_geometry()
+        self.width, self.height = geometry.width, geometry.height
+        image = window.get_image(0, 0, self.width, self.height, X.ZPixmap, 0xFFFFFFFF)
+        pixels = array.array("I")
+        pixels.frombytes(image.data)
+        self.pixels = [p & 0xFFFFFF for p in pixels]
+
+    def where(self, colour, box=None):
+        x0, y0, x1, y1 = box or (0, 0, self.width, self.height)
+        return [(x, y) for y in range(y0, y1) for x in range(x0, x1)
+                if self.pixels[y * self.width + x] == colour]
+
+    def save_png(self, path):
+        rows = b"".join(
+            b"\0" + b"".join(p.to_bytes(3, "big") for p in self.pixels[y * self.width:(y + 1) * self.width])
+            for y in range(self.height))
+
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n")
+            f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)))
+            f.write(chunk(b"IDAT", zlib.compress(rows, 6)))
+            f.write(chunk(b"IEND", b""))
+
+
+def bounding_box(points):
+    xs = [x for x, _ in points]
+    ys = [y for _, y in points]
+    return min(xs), min(ys), max(xs) + 1, max(ys) + 1
+
+
+def centroid(points):
+    return sum(x for x, _ in points) / len(points), sum(y for _, y in points) / len(points)
+
+
+def wait_for_ride(dpy, program):
+    """The main window, once two screenshots a moment apart show red carts in different places."""
+    deadline = time.monotonic() + STARTUP_TIMEOUT
+    previous = None
+    while time.monotonic() < deadline:
+        time.sleep(0.2)
+        if program.poll() is not None:
+            raise Failure("the program ended during start-up with status %d" % program.returncode)
+        windows = windows_of(dpy, program.pid)
+        try:
+            main = max(windows, key=lambda w: w.get_geometry().width * w.get_geometry().height)
+            carts = Shot(main).where(CART)
+        except (ValueError, error.XError):
+            continue  # not shown yet
+        if carts and previous and carts != previous:
+            return main
+        previous = carts
+    raise Failure("no moving carts within %d s" % STARTUP_TIMEOUT)
+
+
+def check_view(shot, name):
+    """The track view is where sky and ground are; the track and the carts lie in it."""
+    sky, ground = shot.where(SKY), shot.where(GROUND)
+    check(len(sky) > 0, "%s: the sky colour #6080FF is shown" % name)
+    check(len(ground) > 0, "%s: the ground colour #008000 is shown" % name)
+    view = bounding_box(sky + ground)
+    area = (view[2] - view[0]) * (view[3] - view[1])
+    print("   track view at", view, "in a window of", (shot.width, shot.height))
+    check(len(sky) > area // 5, "%s: sky covers more than a fifth of the track view" % name)
+    check(len(ground) > area // 10, "%s: the ground band covers more than a tenth of it" % name)
+    check(centroid(ground)[1] > centroid(sky)[1], "%s: the ground lies below the sky" % name)
+    check(len(shot.where(TRACK, view)) > 100, "%s: the black track is drawn in the view" % name)
+    carts = shot.where(CART, view)
+    check(len(carts) >= 8, "%s: red carts are drawn in the view" % name)
+    return carts
+
+
+def send_delete(dpy, window):
+    protocols = dpy.intern_atom("WM_PROTOCOLS")
+    delete = dpy.intern_atom("WM_DELETE_WINDOW")
+    event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                         data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+    window.send_event(event, event_mask=X.NoEventMask)
+    dpy.flush()
+
+
+def press_key(dpy, window, keysym):
+    """Focuses the window (there is no window manager to do it) and types the key through XTEST."""
+    window.set_input_focus(X.RevertToParent, X.CurrentTime)
+    dpy.sync()
+    time.sleep(0.3)
+    keycode = dpy.keysym_to_keycode(keysym)
+    xtest.fake_input(dpy, X.KeyPress, keycode)
+    xtest.fake_input(dpy, X.KeyRelease, keycode)
+    dpy.sync()
+
+
+def close_and_answer_no(dpy, program, main):
+    send_delete(dpy, main)
+    print("ok: asked the window to close")
+    deadline = time.monotonic() + DIALOG_TIMEOUT
+    while program.poll() is None and time.monotonic() < deadline:
+        dialogs = [w for w in windows_of(dpy, program.pid) if w.id != main.id]
+        if dialogs:
+            print("ok: the program asks before closing; answering No")
+            press_key(dpy, dialogs[0], XK.XK_n)
+            break
+        time.sleep(0.1)
+    try:
+        status = program.wait(timeout=EXIT_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise Failure("the program did not end within %d s of closing" % EXIT_TIMEOUT)
+    check(status == 0, "the program ended with status 0 (it was %d)" % status)
+
+
+def stop(process):
+    if process is None or process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def main():
+    binary, shots = os.path.abspath(sys.argv[1]), sys.argv[2]
+    os.makedirs(shots, exist_ok=True)
+    for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(signum, terminate)
+    xvfb = program = dpy = None
+    log = open(os.path.join(shots, "e2e.log"), "w")
+    runtime = tempfile.TemporaryDirectory()
+    try:
+        xvfb, name = start_xvfb(log)
+        print("ok: Xvfb on display", name)
+        env = dict(os.environ, DISPLAY=name, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8", LANG="C.UTF-8",
+                   XDG_RUNTIME_DIR=runtime.name)
+        program = subprocess.Popen([binary], cwd=runtime.name, env=env, stdin=subprocess.DEVNULL,
+                                   stdout=log, stderr=log)
+        dpy = display.Display(name)
+        check(dpy.has_extension("XTEST"), "the X server has XTEST")
+        main_window = wait_for_ride(dpy, program)
+        print("ok: the first ride is running")
+        first = Shot(main_window)
+        time.sleep(SHOT_GAP)
+        second = Shot(main_window)
+        first.save_png(os.path.join(shots, "first.png"))
+        second.save_png(os.path.join(shots, "second.png"))
+        carts_before = check_view(first, "first shot")
+        carts_after = check_view(second, "second shot")
+        (x0, y0), (x1, y1) = centroid(carts_before), centroid(carts_after)
+        moved = ((x1 - x0) ** 2 + (y1 - y0) ** 2) ** 0.5
+        check(moved >= 1, "the carts moved %.1f pixels between the shots" % moved)
+        close_and_answer_no(dpy, program, main_window)
+        print("e2e: 1 passed, 0 failed")
+        return 0
+    except Failure as failure:
+        print("FAILED:", failure, "(screenshots and the program's output in %s)" % shots)
+        print("e2e: 0 passed, 1 failed")
+        return 1
+    finally:
+        if dpy is not None:
+            try:
+                dpy.close()
+            except Exception:
+                pass  # the server may be gone already
+        stop(program)
+        stop(xvfb)
+        log.close()
+        runtime.cleanup()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
