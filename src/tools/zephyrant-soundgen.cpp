@@ -461,6 +461,7 @@ void MakeOuch3(TSound& s, TRandom& rng) {
     AddGrains(s, rng, {0.05, 1.1, 300, 1, 0.15, 0.5, 2000, 5000});
     AddBounces(s, rng, {1.25, 640, 0.025, 0.5, 0.18, 4}, WoodModes);
     AddBounces(s, rng, {1.4, 420, 0.03, 0.4, 0.15, 3}, WoodModes);
+    AddBounces(s, rng, {1.62, 520, 0.03, 0.3, 0.12, 3}, WoodModes);
 }
 
 // A spring's boing, then the thump of a landing.
