@@ -178,17 +178,22 @@ void AddBounces(TSound& s, TRandom& rng, const TBouncer& b, const std::vector<do
     }
 }
 
+// A waveform of harmonics at the given levels, at one phase of its fundamental.
+double Harmonics(const std::vector<double>& levels, double phase) {
+    double v = 0;
+    for (size_t k = 0; k < levels.size(); ++k)
+        v += levels[k] * std::sin(static_cast<double>(k + 1) * phase);
+    return v;
+}
+
 // A spring let go: a bright tone whose pitch wobbles and settles while it dies away.
 void AddBoing(TSound& s, double at, double hz, double length, double amp) {
-    static const double Harmonics[] = {1, 0.6, 0.4, 0.25, 0.15};
     const long start = s.At(at);
     double phase = 0;
     for (long n = 0, count = s.At(length); n < count; ++n) {
         const double t = s.Time(n);
         phase += TwoPi * hz * (1 + 0.45 * std::exp(-t / 0.3) * std::sin(TwoPi * 11 * t)) / s.Rate;
-        double v = 0;
-        for (int k = 0; k < 5; ++k)
-            v += Harmonics[k] * std::sin((k + 1) * phase);
+        const double v = Harmonics({1, 0.6, 0.4, 0.25, 0.15}, phase);
         s.Add(start + n, amp * std::min(1.0, t / 0.003) * std::exp(-t / 0.3) * v);
     }
 }
@@ -198,8 +203,7 @@ void AddBoing(TSound& s, double at, double hz, double length, double amp) {
 void AddDrone(TSound& s, double hz, const std::vector<double>& harmonics, double amp) {
     const double tuned = std::round(hz * s.Seconds()) / s.Seconds();
     for (long i = 0; i < s.Count(); ++i)
-        for (size_t k = 0; k < harmonics.size(); ++k)
-            s.Add(i, amp * harmonics[k] * std::sin(TwoPi * tuned * static_cast<double>(k + 1) * s.Time(i)));
+        s.Add(i, amp * Harmonics(harmonics, TwoPi * tuned * s.Time(i)));
 }
 
 // White noise through filters, scaled to the given RMS level; on a looped clip each filter runs round the
