@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTableWidget>
+#include <functional>
 
 namespace {
 
@@ -321,35 +322,47 @@ QStringList GridRows(const QTableWidget* grid) {
     return rows;
 }
 
-// The ride after a save's read-back is the ride of the file loaded afresh, in this window and in
-// another; a second save of the track once read gives that ride again.
+// A ride in a window of its own after the built-in first ride, so that every ride begins from the same
+// leftovers of the one before (the reset keeps the accelerations and the G-force).
+QStringList RideInNewWindow(const QString& folder, QSize size, const std::function<void(TForm1&)>& prepare) {
+    TForm1 form(TStartMode::Manual);
+    form.TrackDir = folder;
+    form.show();
+    form.resize(size);
+    form.FormActivate();
+    form.ui->DebugBox->setChecked(true);
+    prepare(form);
+    form.ui->StartBtn->click();
+    return GridRows(form.ui->DebugGrid);
+}
+
+// The ride after a save's read-back is the ride of the file loaded afresh; saving the track once read
+// and loading that file gives the same ride again.
 TEST_F(FileCommandsTest, SavedTrackRidesTheSameWhenLoadedAgain) {
-    ui.DebugBox->setChecked(true);
-    Dialogs.SaveAnswers = {InDir("ride.coaster")};
-    ui.SaveTrackBtn->click();
-    ui.StartBtn->click();
-    const QStringList ride = GridRows(ui.DebugGrid);
+    const auto save = [this](const QString& name) {
+        return [this, name](TForm1& form) {
+            Dialogs.SaveAnswers = {InDir(name)};
+            form.ui->SaveTrackBtn->click();
+        };
+    };
+    const auto load = [this](const QString& name) {
+        return [this, name](TForm1& form) {
+            Dialogs.OpenAnswers = {InDir(name)};
+            form.ui->LoadTrackBtn->click();
+        };
+    };
+    const QSize size = Form.size();
+    const QStringList ride = RideInNewWindow(Folder(), size, save("ride.coaster"));
+    ASSERT_GT(ride.size(), 100);
 
-    Dialogs.OpenAnswers = {InDir("ride.coaster")};
-    ui.LoadTrackBtn->click();
-    ui.StartBtn->click();
-    EXPECT_EQ(GridRows(ui.DebugGrid), ride);
-
-    Dialogs.SaveAnswers = {InDir("again.coaster")};
-    ui.SaveTrackBtn->click();
-    ui.StartBtn->click();
-    EXPECT_EQ(GridRows(ui.DebugGrid), ride);
-
-    TForm1 other(TStartMode::Manual);
-    other.TrackDir = Folder();
-    other.show();
-    other.resize(Form.size());
-    other.FormActivate();
-    other.ui->DebugBox->setChecked(true);
-    Dialogs.OpenAnswers = {InDir("ride.coaster")};
-    other.ui->LoadTrackBtn->click();
-    other.ui->StartBtn->click();
-    EXPECT_EQ(GridRows(other.ui->DebugGrid), ride);
+    EXPECT_EQ(RideInNewWindow(Folder(), size, load("ride.coaster")), ride);
+    EXPECT_EQ(RideInNewWindow(Folder(), size,
+                              [&](TForm1& form) {
+                                  load("ride.coaster")(form);
+                                  save("again.coaster")(form);
+                              }),
+              ride);
+    EXPECT_EQ(RideInNewWindow(Folder(), size, load("again.coaster")), ride);
     EXPECT_TRUE(Dialogs.Errors.isEmpty());
 }
 
