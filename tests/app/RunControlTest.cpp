@@ -1,0 +1,258 @@
+// Start-up, the run loop and the states of a run under Start, Pause, Step and Reset.
+#include "FormFixture.h"
+
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+constexpr float TimeStep = 0.07f;
+
+// Runs Action in the next run loop's message processing, after the loop's tenth step.
+void DuringNextLoop(std::function<void()> action) {
+    QTimer::singleShot(0, std::move(action));
+}
+
+void Click(QWidget* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The run time after some steps from the start, summed in single precision as the coaster does.
+float RunTimeAfter(int steps) {
+    float t = 0;
+    for (int i = 0; i < steps; ++i)
+        t += TimeStep;
+    return t;
+}
+
+class RunControlTest : public FormTest {
+  protected:
+    RunControlTest() { StartUp(); }
+    // Real time slept from here on: ResetWait per reset, StepDelay per step.
+    int64_t Slept() const { return Clock.Slept - FSleptBefore; }
+    void Measure() { FSleptBefore = Clock.Slept; }
+
+  private:
+    int64_t FSleptBefore = 0;
+};
+
+TEST_F(FormTest, StartUpRidesTheDefaultTrackToItsEnd) {
+    StartUp();
+    // One reset (Start's), then the steps; the first control point already lies on whole
+    // percentages, so the placement write-back resets nothing more.
+    EXPECT_EQ(Clock.Slept, ResetWait + RideSteps * StepDelay);
+    EXPECT_FALSE(Coaster().Running);
+    EXPECT_FALSE(Coaster().Flying);
+    EXPECT_FLOAT_EQ(Coaster().RunTime, RunTimeAfter(RideSteps));
+    EXPECT_NEAR(Coaster().RunTime, 45.85, 1e-3);
+    EXPECT_NEAR(Coaster().GetCartWorldX(), 937.07, 0.01);
+    EXPECT_NEAR(Form.GMax, 5.15, 0.01);
+    EXPECT_NEAR(Form.FlyMax, 1.39, 0.01);
+    EXPECT_EQ(ui.GMaxRptLbl->palette().color(QPalette::Window), clYellow);
+    EXPECT_EQ(ui.VCRptLbl->text(), "   0.0 ");
+    EXPECT_EQ(ui.ACRptLbl->text(), "   0.0 ");
+    EXPECT_EQ(ui.Runrptlbl->text(), "  45.8 ");
+    EXPECT_EQ(ui.LoopTimeLbl->text(), " Avg loop time:  23.00 milliseconds");
+    EXPECT_EQ(ui.PageControl->currentWidget(), ui.Runpage);
+    EXPECT_EQ(ui.DebugGrid->horizontalHeaderItem(0)->text(), "Time");
+    EXPECT_EQ(Form.Paused, 0);
+}
+
+TEST_F(FormTest, StartUpShowsTheBuiltInParametersAndChangesNone) {
+    StartUp();
+    const std::pair<QLineEdit*, const char*> shown[] = {
+        {ui.GravityEdt, " 32.0"}, {ui.Edit1, "3"},      {ui.StepSecEdt, "14"}, {ui.CartXEdt, "10"},
+        {ui.CartYEdt, "4"},       {ui.VZeroEdt, "10"},  {ui.MassEdt, "1000"},  {ui.TimeScaleEdt, "3"},
+        {ui.Edit3, "5"},          {ui.XFirstEdt, "5"},  {ui.YFirstEdt, "20"},  {ui.SkylineEdt, "33"},
+        {ui.VrXEdt, "1000.0"},    {ui.VRYEdt, "200.0"},
+    };
+    for (const auto& [edit, text] : shown) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        EXPECT_EQ(edit->text(), text);
+    }
+    EXPECT_EQ(ui.FrictionBar->value(), 50);
+    EXPECT_EQ(ui.FrictionLbl->text(), " 0.050 ");
+    EXPECT_FALSE(Coaster().Modified);
+    EXPECT_EQ(Coaster().StepDelayMs, StepDelay);
+    EXPECT_EQ(Coaster().size(), QSize(800, 305));
+}
+
+TEST_F(RunControlTest, PauseKeepsTheRunAndStartGoesOnFromThere) {
+    DuringNextLoop([&] { Click(ui.StopBtn); });
+    Measure();
+    Click(ui.StartBtn);
+    EXPECT_EQ(Slept(), ResetWait + 10 * StepDelay);
+    EXPECT_TRUE(Coaster().Running);
+    EXPECT_EQ(Form.Paused, 1);
+    EXPECT_FLOAT_EQ(Coaster().RunTime, RunTimeAfter(10));
+
+    const float gMax = Form.GMax;
+    Measure();
+    Click(ui.StartBtn);
+    EXPECT_EQ(Slept(), (RideSteps - 10) * StepDelay) << "no reset, the rest of the ride";
+    EXPECT_FLOAT_EQ(Coaster().RunTime, RunTimeAfter(RideSteps));
+    EXPECT_GE(Form.GMax, gMax);
+    EXPECT_NEAR(Form.GMax, 5.15, 0.01) << "the extremes go on over the pause";
+    EXPECT_EQ(Form.Paused, 0);
+}
+
+TEST_F(RunControlTest, StepWhilePausedGoesOneStepFurther) {
+    DuringNextLoop([&] { Click(ui.StopBtn); });
+    Click(ui.StartBtn);
+    Measure();
+    Click(ui.StepBtn);
+    EXPECT_EQ(Slept(), StepDelay);
+    EXPECT_FLOAT_EQ(Coaster().RunTime, RunTimeAfter(11));
+    EXPECT_EQ(Form.Paused, 1);
+    EXPECT_TRUE(Coaster().Running);
+}
+
+TEST_F(RunControlTest, ResetDuringARunEndsTheLoopAtTheStart) {
+    DuringNextLoop([&] { Click(ui.ResetBtn); });
+    Measure();
+    Click(ui.StartBtn);
+    EXPECT_EQ(Slept(), ResetWait + 10 * StepDelay + ResetWait);
+    EXPECT_TRUE(Coaster().Running);
+    EXPECT_EQ(Form.Paused, 0);
+    EXPECT_EQ(Coaster().RunTime, 0);
+    EXPECT_EQ(ui.Runrptlbl->text(), "   0.0 ");
+    // The extremes start again from the start values.
+    EXPECT_EQ(ui.VMinRptLbl->text(), ui.VCRptLbl->text());
+    EXPECT_EQ(ui.VMaxRptLbl->text(), ui.VCRptLbl->text());
+}
+
+TEST_F(RunControlTest, StepAfterAResetMovesOneStepAndStartResetsBack) {
+    Click(ui.ResetBtn);
+    Click(ui.StepBtn);
+    EXPECT_FLOAT_EQ(Coaster().RunTime, TimeStep);
+    EXPECT_EQ(Form.Paused, 0);
+    Measure();
+    Click(ui.StartBtn);
+    EXPECT_EQ(Slept(), ResetWait + RideSteps * StepDelay);
+    EXPECT_FLOAT_EQ(Coaster().RunTime, RunTimeAfter(RideSteps));
+}
+
+TEST_F(RunControlTest, StepOnAnEndedRunOnlyBeeps) {
+    const QString velocity = ui.VCRptLbl->text();
+    Measure();
+    Click(ui.StepBtn);
+    EXPECT_EQ(System.Beeps, std::vector<TBeepKind>{TBeepKind::Default});
+    EXPECT_EQ(Slept(), 0);
+    EXPECT_FLOAT_EQ(Coaster().RunTime, RunTimeAfter(RideSteps));
+    EXPECT_EQ(ui.VCRptLbl->text(), velocity);
+}
+
+TEST_F(RunControlTest, StartAfterTheEndRidesAgainFromAReset) {
+    Measure();
+    Click(ui.StartBtn);
+    EXPECT_EQ(Slept(), ResetWait + RideSteps * StepDelay);
+    EXPECT_FLOAT_EQ(Coaster().RunTime, RunTimeAfter(RideSteps));
+    EXPECT_TRUE(System.Beeps.empty());
+}
+
+TEST_F(RunControlTest, PauseAfterTheEndThenStartBeepsOnceAndMovesNothing) {
+    Click(ui.StopBtn);
+    Measure();
+    Click(ui.StartBtn);
+    EXPECT_EQ(System.Beeps, std::vector<TBeepKind>{TBeepKind::Default});
+    EXPECT_EQ(Slept(), 0);
+    EXPECT_FLOAT_EQ(Coaster().RunTime, RunTimeAfter(RideSteps));
+    EXPECT_FALSE(Coaster().Running);
+}
+
+TEST_F(RunControlTest, ARunThatEndsOnItsFirstStepReportsItAtRest) {
+    // A level track and no initial velocity: friction stops the train at once.
+    TCoaster& c = Coaster();
+    for (int i = 1; i <= c.Spline.PointCount(); ++i)
+        c.Spline.SetPoint(static_cast<uint16_t>(i), c.Spline.GetPoint(i).x, c.ScreenBottom);
+    ui.VZeroUD->SetPosition(0);
+    Measure();
+    Click(ui.StartBtn);
+    EXPECT_EQ(Slept(), ResetWait + StepDelay);
+    EXPECT_FLOAT_EQ(c.RunTime, TimeStep);
+    EXPECT_FALSE(c.Running);
+    EXPECT_EQ(ui.VCRptLbl->text(), "   0.0 ");
+    EXPECT_EQ(ui.ACRptLbl->text(), "   0.0 ");
+}
+
+TEST_F(RunControlTest, StartShowsTheRunValuesUnlessTheDebugPageIsOpen) {
+    const std::pair<QWidget*, QWidget*> cases[] = {
+        {ui.TrackPage, ui.Runpage}, {ui.CartPage, ui.Runpage},    {ui.SimPage, ui.Runpage},
+        {ui.Runpage, ui.Runpage},   {ui.DebugPage, ui.DebugPage}, {ui.AboutSheet, ui.Runpage},
+    };
+    for (const auto& [before, after] : cases) {
+        SCOPED_TRACE(before->objectName().toStdString());
+        ui.PageControl->setCurrentWidget(before);
+        Click(ui.StartBtn);
+        EXPECT_EQ(ui.PageControl->currentWidget(), after);
+    }
+}
+
+TEST_F(RunControlTest, StartAndResetLeaveDesignMode) {
+    for (QWidget* button : {ui.StartBtn, ui.ResetBtn}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        ui.DesignBox->setChecked(true);
+        ASSERT_EQ(Coaster().DesignMode, 1);
+        Click(button);
+        EXPECT_FALSE(ui.DesignBox->isChecked());
+        EXPECT_EQ(Coaster().DesignMode, 0);
+    }
+}
+
+TEST_F(RunControlTest, ResetWaitsAndAppliesTheTimeScale) {
+    ui.TimeScaleUD->SetPosition(1);
+    Coaster().StepDelayMs = 0;
+    Measure();
+    Click(ui.ResetBtn);
+    EXPECT_EQ(Slept(), ResetWait);
+    EXPECT_EQ(Coaster().StepDelayMs, 70);
+    EXPECT_EQ(Form.Tag, 1);
+    EXPECT_TRUE(Coaster().Running);
+}
+
+TEST_F(RunControlTest, ResetWritesThePlacementBack) {
+    ui.XFirstEdt->setText("50");
+    ui.SkylineEdt->setText("0");
+    ui.VrXEdt->setText("abc");
+    Click(ui.ResetBtn);
+    EXPECT_EQ(ui.XFirstEdt->text(), "5");
+    EXPECT_EQ(ui.YFirstEdt->text(), "20");
+    EXPECT_EQ(ui.SkylineEdt->text(), "33");
+    EXPECT_EQ(ui.VrXEdt->text(), "1000.0");
+    EXPECT_EQ(ui.VRYEdt->text(), "200.0");
+}
+
+TEST_F(RunControlTest, TheLoopTimeIsShownOnlyWhenAskedAndMeasurable) {
+    ui.LoopTimeLbl->setText("unchanged");
+    ui.TimeloopBox->setChecked(false);
+    Click(ui.StartBtn);
+    EXPECT_EQ(ui.LoopTimeLbl->text(), "unchanged");
+
+    // Without a high-resolution counter there is nothing to show.
+    struct NoCounterClock : TManualClock {
+        int64_t PerformanceFrequency() override { return 0; }
+    } noCounter;
+    TClock::SetCurrent(&noCounter);
+    ui.TimeloopBox->setChecked(true);
+    Click(ui.StartBtn);
+    EXPECT_EQ(ui.LoopTimeLbl->text(), "unchanged");
+    TClock::SetCurrent(&Clock);
+
+    // Ten steps per second at three times real time: 33 ms a step, the reset before the loop not counted.
+    ui.StepsSecUD->SetPosition(10);
+    Click(ui.StartBtn);
+    EXPECT_EQ(ui.LoopTimeLbl->text(), " Avg loop time:  33.00 milliseconds");
+}
+
+TEST_F(RunControlTest, ClosingTheWindowDuringARunEndsTheLoop) {
+    DuringNextLoop([&] { Form.close(); });
+    Measure();
+    Click(ui.StartBtn);
+    EXPECT_EQ(Slept(), ResetWait + 10 * StepDelay);
+    EXPECT_FALSE(Form.isVisible());
+    EXPECT_EQ(Form.Tag, 1);
+}
+
+} // namespace

@@ -1,0 +1,187 @@
+// The run reports: labels, extremes and their rules, the G colours and the debug rows.
+#include "FormFixture.h"
+
+#include "app/RunReports.h"
+#include "platform/Numbers.h"
+
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+struct ExtremeLabels {
+    QStringList Texts;
+    QColor GMinColour, GMaxColour;
+    bool operator==(const ExtremeLabels&) const = default;
+};
+
+class RunReportsTest : public FormTest {
+  protected:
+    RunReportsTest() {
+        StartUp();
+        Form.ResetBtnClick();
+    }
+
+    ExtremeLabels Extremes() const {
+        ExtremeLabels e;
+        for (const QLabel* l :
+             {ui.ThetaMinRptLbl, ui.ThetaMaxRptLbl, ui.AMinRptLbl, ui.AMaxRptLbl, ui.GMinRptLbl,
+              ui.GMaxRptLbl, ui.VMinRptLbl, ui.VMaxRptLbl, ui.FlyMinRptLbl, ui.FlyMaxRptLbl})
+            e.Texts << l->text();
+        e.GMinColour = ui.GMinRptLbl->palette().color(QPalette::Window);
+        e.GMaxColour = ui.GMaxRptLbl->palette().color(QPalette::Window);
+        return e;
+    }
+
+    // Steps while Condition holds and the run goes on; false when the run ended first.
+    bool StepWhile(const std::function<bool()>& condition) {
+        for (int i = 0; i < 100000 && Coaster().Running; ++i) {
+            if (!condition()) return true;
+            Form.StepBtnClick();
+        }
+        return false;
+    }
+};
+
+TEST_F(RunReportsTest, OnTheChainOnlyTheCurrentValuesChange) {
+    ASSERT_TRUE(Coaster().OnChain);
+    const ExtremeLabels atReset = Extremes();
+    int steps = 0;
+    while (Coaster().OnChain && Coaster().Running) {
+        const QString x = ui.XrptLbl->text();
+        Form.StepBtnClick();
+        ++steps;
+        if (!Coaster().OnChain) break;
+        EXPECT_NE(ui.XrptLbl->text(), x);
+        EXPECT_EQ(Extremes(), atReset) << "step " << steps;
+    }
+    EXPECT_GT(steps, 10);
+    EXPECT_FALSE(Coaster().OnChain);
+}
+
+TEST_F(RunReportsTest, ExtremesFreezeOnceTheTrainReachesTheEndOfTrackBraking) {
+    ASSERT_TRUE(StepWhile([&] { return Coaster().CartPos.X < Coaster().TrackEndX; }));
+    const ExtremeLabels atBraking = Extremes();
+    const float vMin = Form.VMin;
+    ASSERT_FALSE(StepWhile([] { return true; }));
+    EXPECT_EQ(Extremes(), atBraking);
+    EXPECT_EQ(Form.VMin, vMin);
+    EXPECT_GT(Form.VMin, 0) << "the final zero velocity is left out";
+    EXPECT_EQ(ui.VCRptLbl->text(), "   0.0 ");
+}
+
+TEST_F(RunReportsTest, ARunThatStallsTakesItsFinalZerosIn) {
+    ui.FrictionBar->setValue(500);
+    Form.ResetBtnClick();
+    float vMin = 0, aMin = 0, aMax = 0;
+    ASSERT_FALSE(StepWhile([&] {
+        vMin = Form.VMin, aMin = Form.AMin, aMax = Form.AMax;
+        return true;
+    }));
+    ASSERT_LT(Coaster().CartPos.X, Coaster().TrackEndX);
+    EXPECT_EQ(Form.VMin, std::min(vMin, 0.0f));
+    EXPECT_EQ(Form.AMin, std::min(aMin, 0.0f));
+    EXPECT_EQ(Form.AMax, std::max(aMax, 0.0f));
+}
+
+TEST_F(RunReportsTest, AResetTakesTheStartValuesIntoEveryExtreme) {
+    Form.ResetBtnClick();
+    const TRunReport r = MakeRunReport(Coaster());
+    EXPECT_EQ(Form.VMin, r.Velocity);
+    EXPECT_EQ(Form.VMax, r.Velocity);
+    EXPECT_EQ(Form.ThetaMin, r.Angle);
+    EXPECT_EQ(Form.ThetaMax, r.Angle);
+    EXPECT_EQ(Form.FlyMin, 0);
+    EXPECT_EQ(ui.VMinRptLbl->text(), ui.VCRptLbl->text());
+    EXPECT_EQ(ui.ThetaMaxRptLbl->text(), ui.ThetaCRptLbl->text());
+}
+
+TEST_F(RunReportsTest, GForceColoursByThreshold) {
+    struct Case {
+        float G;
+        QColor MinColour, MaxColour;
+    };
+    const Case cases[] = {
+        {-3.01f, clRed, clAqua},   {-3, clYellow, clAqua}, {-2.01f, clYellow, clAqua},
+        {-2, clAqua, clAqua},      {0, clAqua, clAqua},    {4.5f, clAqua, clAqua},
+        {4.51f, clAqua, clYellow}, {6, clAqua, clYellow},  {6.01f, clAqua, clRed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.G);
+        Form.GMin = 1000000, Form.GMax = -1000000;
+        Coaster().GForce = c.G;
+        Coaster().RunTime = 0;
+        Form.ReportValues();
+        EXPECT_EQ(Form.GMin, c.G);
+        EXPECT_EQ(ui.GMinRptLbl->palette().color(QPalette::Window), c.MinColour);
+        EXPECT_EQ(ui.GMaxRptLbl->palette().color(QPalette::Window), c.MaxColour);
+    }
+}
+
+TEST_F(RunReportsTest, TheAngleIsShownInDegreesAboveTheHorizonAndTheGridKeepsRadians) {
+    ui.DebugBox->setChecked(true);
+    Coaster().Theta = -0.5235988f; // rising at 30 degrees
+    Form.ReportValues();
+    EXPECT_EQ(ui.ThetaCRptLbl->text(), "  30.0 ");
+    QTableWidget* grid = ui.DebugGrid;
+    EXPECT_EQ(grid->item(grid->rowCount() - 1, 3)->text(), "-0.52");
+}
+
+TEST_F(RunReportsTest, StartWritesOneDebugRowPerStepBelowTheHeadings) {
+    ui.DebugBox->setChecked(true);
+    Form.ResetBtnClick(); // a report made by a reset adds a row like any other
+    QTest::mouseClick(ui.StartBtn, Qt::LeftButton);
+    QTableWidget* grid = ui.DebugGrid;
+    ASSERT_EQ(grid->rowCount(), RideSteps);
+    EXPECT_EQ(Form.StepCount, RideSteps);
+    EXPECT_EQ(grid->currentRow(), RideSteps - 1);
+    const QStringList headings = {"Time",     "Xval",     "Yval", "Theta", "V",     "Vx", "Vy",
+                                  "a(tang.)", "a(norm.)", "g",    "Dist",  "Index", ""};
+    for (int column = 0; column < grid->columnCount(); ++column)
+        EXPECT_EQ(grid->horizontalHeaderItem(column)->text(), headings[column]);
+    EXPECT_EQ(grid->item(0, 0)->text(), " 0.07");
+    EXPECT_EQ(grid->item(RideSteps - 1, 0)->text(), "45.85");
+    EXPECT_EQ(grid->item(RideSteps - 1, 4)->text(), " 0.00") << "the velocity of the ended run";
+    for (int row : {0, RideSteps - 1}) {
+        EXPECT_EQ(grid->item(row, 11)->text().size(), 5);
+        EXPECT_EQ(grid->item(row, 12), nullptr) << "column 12 is never written";
+    }
+}
+
+TEST_F(RunReportsTest, StartAfterPauseWritesFromTheFirstDataRowAgain) {
+    ui.DebugBox->setChecked(true);
+    QTimer::singleShot(0, [&] { QTest::mouseClick(ui.StopBtn, Qt::LeftButton); });
+    QTest::mouseClick(ui.StartBtn, Qt::LeftButton);
+    ASSERT_EQ(ui.DebugGrid->rowCount(), 10);
+    QTest::mouseClick(ui.StartBtn, Qt::LeftButton);
+    EXPECT_EQ(ui.DebugGrid->rowCount(), RideSteps - 10);
+    EXPECT_EQ(ui.DebugGrid->item(0, 0)->text(), " 0.77");
+}
+
+TEST_F(RunReportsTest, NumbersUseTheUsersSeparators) {
+    struct Case {
+        QLocale Locale;
+        const char* X;
+        const char* RunTime;
+        const char* GridTime;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), " 1,234.5 ", "  12.3 ", "12.34"},
+        {QLocale(QLocale::German, QLocale::Germany), " 1.234,5 ", "  12,3 ", "12,34"},
+    };
+    ui.DebugBox->setChecked(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Locale.name().toStdString());
+        QLocale::setDefault(c.Locale);
+        TCoaster& coaster = Coaster();
+        coaster.CartX = static_cast<float>(coaster.ScreenLeft + 1234.5 * coaster.Scale);
+        coaster.RunTime = 12.34f;
+        Form.ReportValues();
+        EXPECT_EQ(ui.XrptLbl->text(), c.X);
+        EXPECT_EQ(ui.Runrptlbl->text(), c.RunTime);
+        EXPECT_EQ(ui.DebugGrid->item(ui.DebugGrid->rowCount() - 1, 0)->text(), c.GridTime);
+    }
+}
+
+} // namespace
