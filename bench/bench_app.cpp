@@ -1,0 +1,86 @@
+// The main window's cost per step, and the run loop's real time per step against its pacing.
+//   bench_app                                  both, on the offscreen platform when there is no display
+//   xvfb-run -a bench_app                      the same in a real X window
+#include "app/U_Zephyrant6.h"
+#include "core/U_CoasterB.h"
+#include "platform/Clock.h"
+#include "platform/Numbers.h"
+#include "ui_U_Zephyrant6.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWindow>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The real window at its designed size, shown and started up with the built-in default track; the
+// start-up ride runs on a manual clock, so that it takes no real time.
+class ShownForm {
+  public:
+    ShownForm() {
+        Form.TrackDir = "/nonexistent/";
+        Form.show();
+        QElapsedTimer waited;
+        waited.start();
+        while (!Form.windowHandle()->isExposed() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents();
+        TManualClock instant;
+        TClock::SetCurrent(&instant);
+        Form.FormActivate();
+        TClock::SetCurrent(nullptr);
+    }
+    TForm1 Form{TStartMode::Manual};
+};
+
+// One step as the run loop takes it (the motion step with its drawing, then the reports), with the
+// pacing sleep on a manual clock that returns at once. An ended ride is reset outside the timing.
+void BM_Step(benchmark::State& state) {
+    ShownForm shown;
+    TForm1& form = shown.Form;
+    TManualClock instant;
+    TClock::SetCurrent(&instant);
+    for (auto _ : state) {
+        if (!form.Coaster->Running) {
+            state.PauseTiming();
+            form.ResetBtnClick();
+            state.ResumeTiming();
+        }
+        form.StepBtnClick();
+    }
+    TClock::SetCurrent(nullptr);
+}
+BENCHMARK(BM_Step)->Unit(benchmark::kMicrosecond);
+
+// A real-time ride of about three seconds, paused from the message processing: the loop-time label's
+// average less the step delay is what the loop and the drawing add to the pacing.
+void BM_LoopTimeOverPacing(benchmark::State& state) {
+    ShownForm shown;
+    TForm1& form = shown.Form;
+    double average = 0;
+    for (auto _ : state) {
+        form.ResetBtnClick();
+        QTimer::singleShot(3000, [&form] { form.StopBtnClick(); });
+        form.StartBtnClick();
+        const QString label = form.ui->LoopTimeLbl->text();
+        average = StrToFloat(label.section(':', 1).remove("milliseconds"));
+        state.SetIterationTime(average / 1000);
+    }
+    state.counters["avg_loop_ms"] = average;
+    state.counters["over_pacing_ms"] = average - form.Coaster->StepDelayMs;
+}
+BENCHMARK(BM_LoopTimeOverPacing)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
