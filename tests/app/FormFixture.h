@@ -9,12 +9,6 @@
 
 #include <QLocale>
 #include <QTemporaryDir>
-#include <ostream>
-
-// Texts in test messages.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 // The built-in default ride in that view: it ends by itself after this many steps of 0.07 s, each
 // sleeping the whole step delay of 23 ms on the manual clock.

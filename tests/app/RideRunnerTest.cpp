@@ -79,7 +79,9 @@ struct RideCase {
     bool SavedTrack; // the built-in track saved by the runner and loaded back
 };
 
-void PrintTo(const RideCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const RideCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class RunnerMatchesWindow : public FormTest, public ::testing::WithParamInterface<RideCase> {};
 

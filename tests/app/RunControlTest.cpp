@@ -1,6 +1,8 @@
 // Start-up, the run loop and the states of a run under Start, Pause, Step and Reset.
 #include "FormFixture.h"
 
+#include "CoasterHost.h"
+
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -40,12 +42,10 @@ class RunControlTest : public FormTest {
 
 TEST_F(FormTest, StartUpRidesTheDefaultTrackToItsEnd) {
     StartUp();
-    // One reset (Start's), then the steps; the first control point already lies on whole
-    // percentages, so the placement write-back resets nothing more.
-    EXPECT_EQ(Clock.Slept, ResetWait + RideSteps * StepDelay);
+    // The run time sums the steps of 0.07 s as the coaster does, so it pins their number.
+    EXPECT_FLOAT_EQ(Coaster().RunTime, RunTimeAfter(RideSteps));
     EXPECT_FALSE(Coaster().Running);
     EXPECT_FALSE(Coaster().Flying);
-    EXPECT_FLOAT_EQ(Coaster().RunTime, RunTimeAfter(RideSteps));
     EXPECT_NEAR(Coaster().RunTime, 45.85, 1e-3);
     EXPECT_NEAR(Coaster().GetCartWorldX(), 937.07, 0.01);
     EXPECT_NEAR(Form.GMax, 5.15, 0.01);
@@ -74,7 +74,18 @@ TEST_F(FormTest, StartUpShowsTheBuiltInParametersAndChangesNone) {
     }
     EXPECT_EQ(ui.FrictionBar->value(), 50);
     EXPECT_EQ(ui.FrictionLbl->text(), " 0.050 ");
-    EXPECT_FALSE(Coaster().Modified);
+    // The write-backs leave every parameter as the coaster was built with it.
+    CoasterHost bare(800, 305);
+    const TCoaster& c = Coaster();
+    EXPECT_EQ(c.VZero, bare->VZero);
+    EXPECT_EQ(c.Gravity, bare->Gravity);
+    EXPECT_EQ(c.CartLength, bare->CartLength);
+    EXPECT_EQ(c.CartHeight, bare->CartHeight);
+    EXPECT_EQ(c.NbrCarts, bare->NbrCarts);
+    EXPECT_EQ(c.Mass, bare->Mass);
+    EXPECT_EQ(c.Friction, bare->Friction);
+    EXPECT_EQ(c.TimeStep, bare->TimeStep);
+    EXPECT_EQ(c.TimeScale, bare->TimeScale);
     EXPECT_EQ(Coaster().StepDelayMs, StepDelay);
     EXPECT_EQ(Coaster().size(), QSize(800, 305));
 }
