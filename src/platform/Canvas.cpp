@@ -4,10 +4,19 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <vector>
 
 namespace {
 constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+// Rounding down and up without a library call, for the moderate values of pixel coordinates.
+int64_t FloorOf(double x) {
+    const auto i = static_cast<int64_t>(x);
+    return i - (x < double(i));
+}
+int64_t CeilOf(double x) {
+    const auto i = static_cast<int64_t>(x);
+    return i + (x > double(i));
+}
 
 // The pixels of an RGB32 image, written with clipping to its bounds. Coordinates are 64-bit so that
 // wild ones cannot overflow on their way to the clipping.
@@ -30,32 +39,75 @@ class TRaster {
         x1 = std::min<int64_t>(x1, FWidth - 1);
         if (x0 <= x1) std::fill(Row(y) + x0, Row(y) + x1 + 1, colour);
     }
-    // A whole column number for a coordinate already rounded, held just outside the image if beyond it.
-    int64_t Column(double x) const { return static_cast<int64_t>(std::clamp(x, -1.0, double(FWidth))); }
+    // The first column at or right of x, and the last one at or left of it; held just outside the
+    // image when x lies beyond it.
+    int64_t ColumnFrom(double x) const { return CeilOf(std::clamp(x, -1.0, double(FWidth))); }
+    int64_t ColumnTo(double x) const { return FloorOf(std::clamp(x, -1.0, double(FWidth))); }
 
   private:
     uint32_t* FBits;
     int64_t FStride, FWidth, FHeight;
 };
 
+// floor((a k + c) / d) for k = k0, k0 + 1, ... with d > 0, exactly and without a division per step.
+// Its first product needs more than 64 bits only for coordinates billions of pixels apart.
+class TFloorWalk {
+  public:
+    TFloorWalk(int64_t a, int64_t c, int64_t d, int64_t k0) : FDivisor(d) {
+        DivMod(a, k0, c, FValue, FRest);
+        DivMod(a, 1, 0, FStep, FStepRest);
+    }
+    int64_t Value() const { return FValue; }
+    void Next() {
+        FValue += FStep;
+        FRest += FStepRest;
+        if (FRest >= FDivisor) {
+            FRest -= FDivisor;
+            ++FValue;
+        }
+    }
+
+  private:
+    void DivMod(int64_t a, int64_t k, int64_t c, int64_t& quotient, int64_t& rest) const {
+        constexpr int64_t Narrow = int64_t(1) << 31;
+        if (std::abs(a) < Narrow && std::abs(k) < Narrow) {
+            const int64_t n = a * k + c;
+            quotient = n / FDivisor;
+            rest = n % FDivisor;
+        } else {
+            const __int128 n = __int128(a) * k + c;
+            quotient = int64_t(n / FDivisor);
+            rest = int64_t(n % FDivisor);
+        }
+        if (rest < 0) {
+            rest += FDivisor;
+            --quotient;
+        }
+    }
+    int64_t FDivisor, FValue = 0, FRest = 0, FStep = 0, FStepRest = 0;
+};
+
 // Steps 0 to n - 1 of the line from a towards b, n being the larger of |dx| and |dy|, so the end
-// pixel is left out. Only the steps whose coordinate along the longer axis lies in the image are
-// walked, which keeps a line with far-off ends as cheap as one across the image.
+// pixel is left out: step k lies k pixels along the longer axis and round(k * minor / n) =
+// floor((2 k minor + n) / 2n) across it, halves rounded up. Only the steps whose coordinate along the longer
+// axis lies in the image are walked, which keeps a line with far-off ends as cheap as one across the image.
 void ThinLine(TRaster& r, TPoint a, TPoint b, uint32_t colour) {
-    const double dx = double(b.X) - a.X, dy = double(b.Y) - a.Y;
-    const bool alongX = std::fabs(dx) >= std::fabs(dy);
-    const double n = std::max(std::fabs(dx), std::fabs(dy));
+    const int64_t dx = int64_t(b.X) - a.X, dy = int64_t(b.Y) - a.Y;
+    const bool alongX = std::abs(dx) >= std::abs(dy);
+    const int64_t major = alongX ? dx : dy, minor = alongX ? dy : dx, n = std::abs(major);
     if (n == 0) return;
-    const double start = alongX ? a.X : a.Y;
-    const double extent = double(alongX ? r.Width() : r.Height());
-    const bool forward = (alongX ? dx : dy) > 0;
-    const double kLo = forward ? -start : start - (extent - 1);
-    const double kHi = forward ? extent - 1 - start : start;
-    const int64_t first = static_cast<int64_t>(std::max(0.0, kLo));
-    const int64_t last = static_cast<int64_t>(std::min(n - 1, kHi));
-    for (int64_t k = first; k <= last; ++k) {
-        r.Pixel(a.X + static_cast<int64_t>(std::floor(k * dx / n + 0.5)),
-                a.Y + static_cast<int64_t>(std::floor(k * dy / n + 0.5)), colour);
+    const int64_t start = alongX ? a.X : a.Y, extent = alongX ? r.Width() : r.Height();
+    const int64_t step = major > 0 ? 1 : -1;
+    const int64_t first = std::max<int64_t>(0, major > 0 ? -start : start - (extent - 1));
+    const int64_t last = std::min<int64_t>(n - 1, major > 0 ? extent - 1 - start : start);
+    if (first > last) return;
+    TFloorWalk across(2 * minor, n, 2 * n, first);
+    for (int64_t k = first; k <= last; ++k, across.Next()) {
+        const int64_t along = start + step * k;
+        if (alongX)
+            r.Pixel(along, a.Y + across.Value(), colour);
+        else
+            r.Pixel(a.X + across.Value(), along, colour);
     }
 }
 
@@ -105,30 +157,59 @@ TInterval CapsuleRow(TPoint a, TPoint b, double radius, double y) {
 
 void WideLine(TRaster& r, TPoint a, TPoint b, int width, uint32_t colour) {
     const double radius = width / 2.0;
-    const double top = std::max(0.0, std::ceil(std::min(a.Y, b.Y) - radius));
-    const double bottom = std::min(double(r.Height() - 1), std::floor(std::max(a.Y, b.Y) + radius));
-    for (int64_t y = static_cast<int64_t>(top); y <= static_cast<int64_t>(bottom); ++y) {
+    const int64_t top = std::max<int64_t>(0, CeilOf(std::min(a.Y, b.Y) - radius));
+    const int64_t bottom = std::min<int64_t>(r.Height() - 1, FloorOf(std::max(a.Y, b.Y) + radius));
+    for (int64_t y = top; y <= bottom; ++y) {
         const TInterval row = CapsuleRow(a, b, radius, double(y));
-        if (!row.Empty()) r.Span(y, r.Column(std::ceil(row.Lo)), r.Column(std::floor(row.Hi)), colour);
+        if (!row.Empty()) r.Span(y, r.ColumnFrom(row.Lo), r.ColumnTo(row.Hi), colour);
     }
 }
 
-// The pixel columns of row j whose centres lie inside the ellipse inscribed in the box; lo > hi if none.
-struct TEllipseRows {
-    int x1, y1, x2, y2;
-    void Span(int64_t j, int64_t& lo, int64_t& hi) const {
-        lo = 1;
-        hi = 0;
-        if (j < y1 || j >= y2) return;
-        const double cx = (double(x1) + x2) / 2, cy = (double(y1) + y2) / 2;
-        const double a = (double(x2) - x1) / 2, b = (double(y2) - y1) / 2;
-        const double v = (j + 0.5 - cy) / b;
-        const double h = a * std::sqrt(std::max(0.0, 1 - v * v));
-        lo = static_cast<int64_t>(std::ceil(cx - h - 0.5));
-        hi = static_cast<int64_t>(std::floor(cx + h - 0.5));
+// The pixel columns of each row whose centres lie inside the ellipse inscribed in a box.
+class TEllipseSpans {
+  public:
+    TEllipseSpans(int x1, int y1, int x2, int y2)
+        : FTop(y1), FBottom(y2), FCentreX((double(x1) + x2) / 2), FCentreY((double(y1) + y2) / 2),
+          FHalfWidth((double(x2) - x1) / 2), FInverseHalfHeight(2 / (double(y2) - y1)) {}
+    // Lo > Hi for a row without pixels.
+    struct TSpan {
+        int64_t Lo = 1, Hi = 0;
+    };
+    TSpan Row(int64_t j) const {
+        if (j < FTop || j >= FBottom) return {};
+        const double v = (j + 0.5 - FCentreY) * FInverseHalfHeight;
+        const double h = FHalfWidth * std::sqrt(std::max(0.0, 1 - v * v));
+        return {CeilOf(FCentreX - h - 0.5), FloorOf(FCentreX + h - 0.5)};
     }
+
+  private:
+    int64_t FTop, FBottom;
+    double FCentreX, FCentreY, FHalfWidth, FInverseHalfHeight;
 };
+void Line(TRaster& r, TPoint from, TPoint to, int width, uint32_t colour) {
+    if (width > 1)
+        WideLine(r, from, to, width, colour);
+    else
+        ThinLine(r, from, to, colour);
+}
 } // namespace
+
+// A polygon edge over rows Top to Bottom - 1, walked down from row j0: the first pixel column at or
+// right of its crossing with the row, p.X + ceil((j - p.Y) dx / height).
+struct TCanvas::TEdgeWalk {
+    static TEdgeWalk Of(TPoint p, TPoint q, int64_t j0) {
+        if (p.Y > q.Y) std::swap(p, q);
+        const int64_t height = int64_t(q.Y) - p.Y;
+        return {p.Y, q.Y, p.X,
+                TFloorWalk(int64_t(q.X) - p.X, height - 1, height, std::max<int64_t>(j0, p.Y) - p.Y)};
+    }
+    int64_t Top, Bottom, X;
+    TFloorWalk Column;
+};
+
+TCanvas::TCanvas(QImage& image) : FImage(image) {}
+
+TCanvas::~TCanvas() = default;
 
 TRect TCanvas::ClipRect() const {
     return {0, 0, FImage.width(), FImage.height()};
@@ -145,72 +226,70 @@ void TCanvas::MoveTo(int x, int y) {
     FPenPos = {x, y};
 }
 
-void TCanvas::Segment(TPoint from, TPoint to) {
-    TRaster raster(FImage);
-    if (FPenWidth > 1)
-        WideLine(raster, from, to, FPenWidth, FPenColor.rgb());
-    else
-        ThinLine(raster, from, to, FPenColor.rgb());
-}
-
 void TCanvas::LineTo(int x, int y) {
-    Segment(FPenPos, {x, y});
+    TRaster raster(FImage);
+    Line(raster, FPenPos, {x, y}, FPenWidth, FPenColor.rgb());
     FPenPos = {x, y};
 }
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-    const TEllipseRows rows{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-    if (rows.x2 == rows.x1 || rows.y2 == rows.y1) return;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    if (x1 == x2 || y1 == y2) return;
+    const TEllipseSpans spans(x1, y1, x2, y2);
     TRaster raster(FImage);
     const uint32_t pen = FPenColor.rgb(), brush = FBrushColor.rgb();
-    const int64_t top = std::max<int64_t>(rows.y1, 0), bottom = std::min<int64_t>(rows.y2, raster.Height());
+    const int64_t top = std::max<int64_t>(y1, 0), bottom = std::min<int64_t>(y2, raster.Height());
+    const bool filled = FBrushStyle == TBrushStyle::Solid;
+    TEllipseSpans::TSpan above = spans.Row(top - 1), row = spans.Row(top);
     for (int64_t j = top; j < bottom; ++j) {
-        int64_t lo, hi, aboveLo, aboveHi, belowLo, belowHi;
-        rows.Span(j, lo, hi);
-        rows.Span(j - 1, aboveLo, aboveHi);
-        rows.Span(j + 1, belowLo, belowHi);
-        if (lo > hi) continue;
+        const TEllipseSpans::TSpan below = spans.Row(j + 1);
         // Inside are the pixels whose four neighbours all belong to the ellipse; the rest is outline.
-        const int64_t innerLo = std::max({lo + 1, aboveLo, belowLo});
-        const int64_t innerHi = std::min({hi - 1, aboveHi, belowHi});
+        const int64_t innerLo = std::max({row.Lo + 1, above.Lo, below.Lo});
+        const int64_t innerHi = std::min({row.Hi - 1, above.Hi, below.Hi});
         if (innerLo > innerHi) {
-            raster.Span(j, lo, hi, pen);
-            continue;
+            raster.Span(j, row.Lo, row.Hi, pen);
+        } else {
+            if (filled) raster.Span(j, innerLo, innerHi, brush);
+            raster.Span(j, row.Lo, innerLo - 1, pen);
+            raster.Span(j, innerHi + 1, row.Hi, pen);
         }
-        if (FBrushStyle == TBrushStyle::Solid) raster.Span(j, innerLo, innerHi, brush);
-        raster.Span(j, lo, innerLo - 1, pen);
-        raster.Span(j, innerHi + 1, hi, pen);
+        above = row;
+        row = below;
     }
 }
 
 void TCanvas::Polygon(const TPoint* points, int count) {
     if (count <= 0) return;
+    TRaster raster(FImage);
     if (FBrushStyle == TBrushStyle::Solid) {
-        TRaster raster(FImage);
         const uint32_t brush = FBrushColor.rgb();
         const auto [minY, maxY] =
             std::minmax_element(points, points + count, [](TPoint a, TPoint b) { return a.Y < b.Y; });
-        std::vector<double> crossings;
-        crossings.reserve(count);
-        const int64_t top = std::max<int64_t>(minY->Y, 0),
-                      bottom = std::min<int64_t>(maxY->Y, raster.Height());
+        const int64_t top = std::max<int64_t>(minY->Y, 0);
+        const int64_t bottom = std::min<int64_t>(maxY->Y, raster.Height());
+        FEdges.clear();
+        for (int i = 0; i < count; ++i) {
+            const TPoint p = points[i], q = points[(i + 1) % count];
+            if (p.Y != q.Y) FEdges.push_back(TEdgeWalk::Of(p, q, top));
+        }
         // Sampled where the outline runs, at whole coordinates; half-open in both directions, so that an
         // upright rectangle fills just like FillRect.
         for (int64_t j = top; j < bottom; ++j) {
-            crossings.clear();
-            for (int i = 0; i < count; ++i) {
-                const TPoint p = points[i], q = points[(i + 1) % count];
-                if ((p.Y <= j) != (q.Y <= j))
-                    crossings.push_back(p.X + (j - p.Y) * (double(q.X) - p.X) / (double(q.Y) - p.Y));
+            FCrossings.clear();
+            for (TEdgeWalk& e : FEdges) {
+                if (j < e.Top || j >= e.Bottom) continue;
+                FCrossings.push_back(e.X + e.Column.Value());
+                e.Column.Next();
             }
-            std::sort(crossings.begin(), crossings.end());
-            for (size_t i = 0; i + 1 < crossings.size(); i += 2)
-                raster.Span(j, raster.Column(std::ceil(crossings[i])),
-                            raster.Column(std::ceil(crossings[i + 1])) - 1, brush);
+            std::sort(FCrossings.begin(), FCrossings.end());
+            for (size_t i = 0; i + 1 < FCrossings.size(); i += 2)
+                raster.Span(j, FCrossings[i], FCrossings[i + 1] - 1, brush);
         }
     }
+    const uint32_t pen = FPenColor.rgb();
     for (int i = 0; i < count; ++i)
-        Segment(points[i], points[(i + 1) % count]);
+        Line(raster, points[i], points[(i + 1) % count], FPenWidth, pen);
 }
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& src) {
@@ -223,8 +302,9 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& src) {
     const int64_t top = std::max<int64_t>({dest.Top, 0, -dy});
     const int64_t bottom = std::min<int64_t>({dest.Bottom, to.Height(), from.height() - dy, src.Bottom - dy});
     if (left >= right) return;
+    const uchar* bits = from.constBits();
     for (int64_t y = top; y < bottom; ++y) {
-        const auto* line = reinterpret_cast<const uint32_t*>(from.constScanLine(int(y + dy)));
+        const auto* line = reinterpret_cast<const uint32_t*>(bits + (y + dy) * from.bytesPerLine());
         std::memcpy(to.Row(y) + left, line + left + dx, size_t(right - left) * sizeof(uint32_t));
     }
 }

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <vector>
 
 inline const QColor clBlack{0x00, 0x00, 0x00};
 inline const QColor clRed{0xFF, 0x00, 0x00};
@@ -20,7 +21,8 @@ enum class TBrushStyle { Solid, Clear };
 
 class TCanvas {
   public:
-    explicit TCanvas(QImage& image) : FImage(image) {}
+    explicit TCanvas(QImage& image);
+    ~TCanvas();
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
 
@@ -52,14 +54,16 @@ class TCanvas {
     QImage& Image() { return FImage; }
 
   private:
-    void Segment(TPoint from, TPoint to);
-
     QImage& FImage;
     QColor FPenColor = clBlack;
     int FPenWidth = 1;
     QColor FBrushColor = clWhite;
     TBrushStyle FBrushStyle = TBrushStyle::Solid;
     TPoint FPenPos;
+    // A polygon's edges and where they cross the row being filled; kept to spare allocations.
+    struct TEdgeWalk;
+    std::vector<TEdgeWalk> FEdges;
+    std::vector<int64_t> FCrossings;
 };
 
 // An off-screen image with a canvas.
