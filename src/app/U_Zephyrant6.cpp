@@ -44,10 +44,8 @@ TForm1::TForm1(TStartMode mode, QWidget* parent)
     FormCreate();
 }
 
-// The coaster goes before the controls it sits among.
-TForm1::~TForm1() {
-    Coaster.reset();
-}
+// Coaster, declared after ui, goes first; the controls it sits among go with the window.
+TForm1::~TForm1() = default;
 
 void TForm1::BindSpinners() {
     const std::pair<TUpDown*, QLineEdit*> pairs[] = {
