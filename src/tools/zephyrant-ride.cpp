@@ -156,38 +156,21 @@ class TConsoleDialogs : public TDialogs {
     }
 };
 
-// One line of comma-separated values; numbers as "%.9g" in the C locale, whatever the user's locale.
-class TCsvLine {
-  public:
-    void Add(double value) {
-        Append(std::to_chars(Buffer, std::end(Buffer), value, std::chars_format::general, 9));
-    }
-    void Add(int64_t value) { Append(std::to_chars(Buffer, std::end(Buffer), value)); }
-    void Print() {
-        Text.back() = '\n';
-        std::fwrite(Text.data(), 1, Text.size(), stdout);
-        Text.clear();
-    }
+// "%.9g" in the C locale, whatever the user's locale: every float comes back exactly from it.
+std::string Number(double value) {
+    char buffer[32];
+    return {buffer, std::to_chars(buffer, std::end(buffer), value, std::chars_format::general, 9).ptr};
+}
 
-  private:
-    void Append(std::to_chars_result result) {
-        Text.append(Buffer, result.ptr);
-        Text.push_back(',');
-    }
-    char Buffer[32];
-    std::string Text;
-};
-
-void PrintRow(const TCoaster& coaster, TCsvLine& line) {
+void PrintRow(const TCoaster& coaster) {
     const TRunReport r = MakeRunReport(coaster);
+    std::string line;
     for (const float value : {r.RunTime, r.X, r.Y, r.Theta, r.Velocity, r.Vx, r.Vy, r.AccelTang, r.AccelNorm,
                               r.GForce, r.Distance})
-        line.Add(static_cast<double>(value));
-    line.Add(int64_t{r.Index});
-    line.Add(static_cast<double>(r.FlyHeight));
-    line.Add(int64_t{coaster.OnChain != 0});
-    line.Add(int64_t{coaster.Flying != 0});
-    line.Print();
+        line += Number(value) + ',';
+    line += std::to_string(r.Index) + ',' + Number(r.FlyHeight) + ',';
+    line += std::to_string(coaster.OnChain != 0) + ',' + std::to_string(coaster.Flying != 0) + '\n';
+    std::fputs(line.c_str(), stdout);
 }
 
 // The "Run  values" page: the current values of the last report with the window's extremes.
@@ -204,16 +187,10 @@ void PrintSummary(const TForm1& form, int steps) {
         {"Velocity", r.Velocity, form.VMin, form.VMax},
         {"Car height off track", r.FlyHeight, form.FlyMin, form.FlyMax},
     };
-    const auto text = [](float value) {
-        char buffer[32];
-        return std::string(buffer, std::to_chars(buffer, std::end(buffer), static_cast<double>(value),
-                                                 std::chars_format::general, 9)
-                                       .ptr);
-    };
     for (const Quantity& q : quantities)
-        std::printf("%s: current %s minimum %s maximum %s\n", q.Caption, text(q.Current).c_str(),
-                    text(q.Min).c_str(), text(q.Max).c_str());
-    std::printf("Run time: %s\nSteps: %d\n", text(r.RunTime).c_str(), steps);
+        std::printf("%s: current %s minimum %s maximum %s\n", q.Caption, Number(q.Current).c_str(),
+                    Number(q.Min).c_str(), Number(q.Max).c_str());
+    std::printf("Run time: %s\nSteps: %d\n", Number(r.RunTime).c_str(), steps);
 }
 
 // The track file as the window loads it into its first coaster; the built-in track shown as at start-up.
@@ -226,15 +203,14 @@ void LoadTrack(TForm1& form, const QString& track) {
 
 // Reset, then Step until the run ends, as Start runs it; every report becomes a row.
 int RideToEnd(TForm1& form, const TRideOptions& options) {
-    TCsvLine line;
     if (!options.Summary) std::fputs(Heading, stdout);
     form.ResetBtnClick();
-    if (!options.Summary) PrintRow(*form.Coaster, line);
+    if (!options.Summary) PrintRow(*form.Coaster);
     int steps = 0;
     while (form.Coaster->Running && steps < options.MaxSteps) {
         form.StepBtnClick();
         ++steps;
-        if (!options.Summary) PrintRow(*form.Coaster, line);
+        if (!options.Summary) PrintRow(*form.Coaster);
     }
     if (options.Summary) PrintSummary(form, steps);
     return form.Coaster->Running ? StepsCut : RideEnded;
