@@ -3,29 +3,29 @@
 
 namespace {
 // A template of the pick-up table: a line from A to B, or a circle around A with radius R.
-struct TemplateSpec {
+struct TemplateRow {
     char Kind;
     TPoint A, B;
     int32_t R;
 };
 
-TemplateSpec Line(TPoint p1, TPoint p2) {
+TemplateRow Line(TPoint p1, TPoint p2) {
     return {'L', p1, p2, 0};
 }
-TemplateSpec Circle(TPoint centre, int32_t radius) {
+TemplateRow Circle(TPoint centre, int32_t radius) {
     return {'C', centre, {}, radius};
 }
 
-std::unique_ptr<TTemplate> Make(TCoaster* c, const TemplateSpec& spec) {
-    if (spec.Kind == 'L') {
+std::unique_ptr<TTemplate> Make(TCoaster* c, const TemplateRow& shape) {
+    if (shape.Kind == 'L') {
         auto line = std::make_unique<TLine>(c);
-        line->P1 = spec.A;
-        line->P2 = line->NewP2 = spec.B;
+        line->P1 = shape.A;
+        line->P2 = line->NewP2 = shape.B;
         return line;
     }
     auto circle = std::make_unique<TCircle>(c);
-    circle->Center = circle->NewCenter = spec.A;
-    circle->Radius = circle->NewRadius = spec.R;
+    circle->Center = circle->NewCenter = shape.A;
+    circle->Radius = circle->NewRadius = shape.R;
     return circle;
 }
 
@@ -35,7 +35,7 @@ constexpr TPoint O{500, 60};
 
 struct PickUpRow {
     const char* Name;
-    std::vector<TemplateSpec> Templates;
+    std::vector<TemplateRow> Templates;
     QPoint Release;
     bool Locked;
     int32_t Picked; // index in the list, -1 for none
@@ -79,8 +79,8 @@ class TemplatePickUp : public DesignView, public ::testing::WithParamInterface<P
 
 TEST_P(TemplatePickUp, AReleaseTakesTheFirstTemplateWithAHandleThere) {
     const PickUpRow& row = GetParam();
-    for (const TemplateSpec& spec : row.Templates)
-        C.Templates.push_back(Make(&C, spec));
+    for (const TemplateRow& shape : row.Templates)
+        C.Templates.push_back(Make(&C, shape));
     if (row.Locked) C.LockTemplatesItem->trigger();
 
     Click(row.Release);
