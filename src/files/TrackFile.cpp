@@ -33,6 +33,10 @@ constexpr char CircleKind = 'C';
 // A pixel value this far from the view's corner comes from a broken file, not from a track: the view and
 // its drawing work in int32 pixels.
 constexpr double MaxPixelValue = 1e6;
+// Pixels per world unit that a track may be fitted with. The window's controls set sizes and speeds in
+// world units, which must come out as sane pixels too, and the world units of what is in pixels must fit
+// a file again.
+constexpr float MinScale = 1e-4f, MaxScale = 1e4f;
 
 // The view rectangle as whole percentages of the view: left and right of its width, top and bottom of its
 // height. Files before version 3 do not hold it.
@@ -198,10 +202,10 @@ void PlaceView(TReadTrack& track, int32_t width, int32_t height) {
 }
 
 // With the track's Scale fitted to the stored view rectangle, takes the pixel quantities and the control
-// points into pixels and lets the view rectangle hug the track. Refuses a scale that is not a positive
-// finite number and pixels beyond sanity.
+// points into pixels and lets the view rectangle hug the track. Refuses a scale beyond its bounds and
+// pixels beyond sanity.
 void MapIntoView(TReadTrack& track, int32_t width, int32_t height) {
-    if (!(std::isfinite(track.Scale) && track.Scale > 0))
+    if (!(track.Scale >= MinScale && track.Scale <= MaxScale))
         throw EStreamError(QStringLiteral("The track does not fit the view"));
     track.CartLength = RoundHalfEven(CheckedPixels(static_cast<double>(track.CartLength) * track.Scale));
     track.CartHeight = RoundHalfEven(CheckedPixels(static_cast<double>(track.CartHeight) * track.Scale));

@@ -286,6 +286,12 @@ struct RefusalCase {
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float Infinity = std::numeric_limits<float>::infinity();
 
+// The three-point track scaled to the given width, its height a quarter of it.
+std::vector<RealPoint> WorldOfWidth(float w) {
+    const float d = w / 2;
+    return {{-d, -d / 2}, {0, 0}, {d, d / 2}, {2 * d, 0}, {3 * d, -d / 2}};
+}
+
 // A coaster that holds more than its defaults: a template picked up, a changed track, modified.
 void Prepare(TCoaster& c) {
     AddCircle(c, {100, 50}, 20, {110, 60}, 30);
@@ -322,11 +328,13 @@ TEST_F(TrackFileTest, BadFilesAreRefusedAndTheCoasterStaysAsItWas) {
              t.Placement = {90, 10, 10, 90};
          },
          "The track does not fit the view"},
-        {"world too small for a finite scale",
-         [](THandBuiltTrack& t) {
-             constexpr float d = 1e-40f;
-             t.Entries = {{-d, -d}, {0, 0}, {d, d}, {2 * d, 0}, {3 * d, -d}};
-         },
+        {"world too small for a finite scale", [](THandBuiltTrack& t) { t.Entries = WorldOfWidth(2e-40f); },
+         "The track does not fit the view"},
+        // 640 pixels for 0.05 units: 12800 pixels per unit.
+        {"scale above 10^4", [](THandBuiltTrack& t) { t.Entries = WorldOfWidth(0.05f); },
+         "The track does not fit the view"},
+        // 640 pixels for 10^7 units.
+        {"scale below 10^-4", [](THandBuiltTrack& t) { t.Entries = WorldOfWidth(1e7f); },
          "The track does not fit the view"},
         {"view rectangle far below the view",
          [](THandBuiltTrack& t) {
