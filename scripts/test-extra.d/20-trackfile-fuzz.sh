@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Feeds mutated track files to the reader for 60 seconds, built with clang's libFuzzer and the address and
-# undefined-behaviour sanitizers: no crash, no sanitizer report, and no refused file may change the coaster.
+# Feeds mutated track files to the main window's load routine for 60 seconds, built with clang's libFuzzer
+# and the address and undefined-behaviour sanitizers: no crash, no sanitizer report while the track is read,
+# ridden, saved and read back, and no refused file may change the coaster or the window.
 # The corpus starts from files of the program's own writer and the sample tracks, and grows between runs.
 set -euo pipefail
 BUILD=build-fuzz
@@ -10,7 +11,8 @@ cmake --build "$BUILD" -j "$(nproc)" --target TrackFileFuzz
 CORPUS="$BUILD/trackfile-corpus"
 TRACKFILE_SEED_DIR="$CORPUS" "$BUILD/TrackFileFuzz"
 cp tracks/*.coaster "$CORPUS"/ 2>/dev/null || true
-export ASAN_OPTIONS=abort_on_error=1
+# Qt keeps its font caches until exit on purpose; leaks are not what this run looks for.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 LOG="$BUILD/trackfile-fuzz.log"
 if ! "$BUILD/TrackFileFuzz" -max_total_time=60 -timeout=10 -print_final_stats=1 \

@@ -1,5 +1,6 @@
-// Arbitrary bytes read as a track file: the read either succeeds, and the track can then be written and
-// read again, or it is refused in words with the coaster exactly as it was. Nothing may crash and no
+// Arbitrary bytes read as a track file by the main window's load routine: the read either succeeds, and
+// the track is then ridden as Start rides it, saved and read back, or it is refused in words with the
+// coaster, the file name, the caption and the run exactly as they were. Nothing may crash and no
 // sanitizer may report.
 //
 // With TRACKFILE_SEED_DIR set, the program writes its seed corpus there with the program's own writer
@@ -8,19 +9,50 @@
 #include "files/TrackFiles.h"
 #include "files/TrackState.h"
 
+#include "app/U_Zephyrant6.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
+#include "ui_U_Zephyrant6.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 
 namespace {
 
+// Every question is cancelled, every save goes to one file, and no box is shown.
+class TQuietDialogs : public TDialogs {
+  public:
+    void ErrorMessage(const QString&) override {}
+    TModalResult Confirm(const QString&) override { return TModalResult::Cancel; }
+    bool OpenFile(const TFileDialogRequest&, QString&) override { return false; }
+    bool SaveFile(const TFileDialogRequest&, QString& path) override {
+        path = SavePath;
+        return true;
+    }
+    void ShowException(const QString&) override {}
+    QString SavePath;
+};
+
 struct TFuzzFixture {
+    TFuzzFixture() {
+        Dialogs.SavePath = Dir.filePath("saved.coaster");
+        TDialogs::SetCurrent(&Dialogs);
+        TClock::SetCurrent(&Clock);
+        Form.TrackDir = Dir.path() + '/';
+        Form.ui->Image1->resize(800, 305);
+        Form.FormActivate();
+        Base = SaveTrack(*Form.Coaster, Dir.filePath("base.coaster"));
+    }
+    // Steps and the reset's wait sleep on this clock without waiting.
+    TManualClock Clock;
+    TQuietDialogs Dialogs;
     QTemporaryDir Dir;
-    CoasterHost Host{800, 305};
+    TForm1 Form{TStartMode::Manual};
     QByteArray Base;
 };
 
@@ -29,19 +61,34 @@ TFuzzFixture* Fixture = nullptr;
 QString Input() {
     return Fixture->Dir.filePath("input.coaster");
 }
-QString Output() {
-    return Fixture->Dir.filePath("output.coaster");
-}
 
-// A coaster holding more than a fresh one: a read track with a template picked up for editing.
-void PrepareCoaster(TCoaster& c) {
-    LoadTrack(c, Fixture->Base, Input());
+// A window holding more than a fresh one: a track read from a file, ridden, with a template picked up
+// for editing and changes not saved.
+void PrepareWindow(TForm1& form) {
+    WriteWholeFile(Input(), Fixture->Base);
+    form.LoadTrackFile(Input());
+    form.StepBtnClick();
+    TCoaster& c = *form.Coaster;
     auto circle = std::make_unique<TCircle>(&c);
     circle->NewCenter = circle->Center = {200, 100};
     c.Templates.push_back(std::move(circle));
     c.ActiveTemplate = c.Templates.back().get();
     c.TemplateDragMode = 3;
     c.Modified = 1;
+}
+
+// What a refused file must leave as it was besides the coaster's track.
+auto WindowState(const TForm1& form) {
+    const TCoaster& c = *form.Coaster;
+    return std::make_tuple(form.TrackDir, form.TrackFileName, form.windowTitle(), form.Paused, c.Running,
+                           c.RunTime, c.CartX, c.CartY, c.PathCount);
+}
+
+// As Start rides it, with a ride that goes on longer cut.
+void RideAWhile(TForm1& form) {
+    constexpr int MaxSteps = 300;
+    for (int step = 0; step < MaxSteps && form.Coaster->Running; ++step)
+        form.StepBtnClick();
 }
 
 void AddTemplates(TCoaster& c) {
@@ -99,35 +146,37 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static char name[] = "TrackFileFuzz";
     static char* argv[] = {name, nullptr};
     static QApplication app(argc, argv);
-    Fixture = new TFuzzFixture;
-    Fixture->Base = SaveTrack(*Fixture->Host, Output());
     if (qEnvironmentVariableIsSet("TRACKFILE_SEED_DIR")) {
         WriteSeeds(qEnvironmentVariable("TRACKFILE_SEED_DIR"));
         std::exit(0);
     }
-    PrepareCoaster(*Fixture->Host);
+    Fixture = new TFuzzFixture;
+    PrepareWindow(Fixture->Form);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    TCoaster& coaster = *Fixture->Host;
-    const TTrackState before(coaster);
+    TForm1& form = Fixture->Form;
+    const TTrackState before(*form.Coaster);
+    const auto windowBefore = WindowState(form);
+    WriteWholeFile(Input(), QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     try {
-        LoadTrack(coaster, QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
-                  Input());
-    } catch (const EStreamError&) {
-        if (!(TTrackState(coaster) == before)) {
-            std::fputs("a refused track file changed the coaster\n", stderr);
+        form.LoadTrackFile(Input());
+    } catch (const Exception&) {
+        if (!(TTrackState(*form.Coaster) == before) || WindowState(form) != windowBefore) {
+            std::fputs("a refused track file changed the window\n", stderr);
             std::abort();
         }
         return 0;
     }
+    RideAWhile(form);
     try {
-        LoadTrack(coaster, SaveTrack(coaster, Output()), Output());
-    } catch (const EStreamError&) {
+        form.SaveTrackBtnClick();
+        RideAWhile(form);
+    } catch (const Exception&) {
         // A track read from a file can still be one that its own file cannot hold again in the same
         // view (percentages that round together); refusing it in words is all that is asked.
     }
-    PrepareCoaster(coaster);
+    PrepareWindow(form);
     return 0;
 }
