@@ -1,17 +1,12 @@
 // The main window's cost per step, and the run loop's real time per step against its pacing.
 //   bench_app                                  both, on the offscreen platform when there is no display
 //   xvfb-run -a bench_app                      the same in a real X window
+#include "BenchSupport.h"
 #include "app/U_Zephyrant6.h"
-#include "core/U_CoasterB.h"
-#include "platform/Clock.h"
 #include "platform/Numbers.h"
 #include "ui_U_Zephyrant6.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QTimer>
-#include <QWindow>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -21,15 +16,9 @@ class ShownForm {
   public:
     ShownForm() {
         Form.TrackDir = "/nonexistent/";
-        Form.show();
-        QElapsedTimer waited;
-        waited.start();
-        while (!Form.windowHandle()->isExposed() && waited.elapsed() < 5000)
-            QCoreApplication::processEvents();
-        TManualClock instant;
-        TClock::SetCurrent(&instant);
+        ShowExposed(Form);
+        InstantClock instant;
         Form.FormActivate();
-        TClock::SetCurrent(nullptr);
     }
     TForm1 Form{TStartMode::Manual};
 };
@@ -39,17 +28,11 @@ class ShownForm {
 void BM_Step(benchmark::State& state) {
     ShownForm shown;
     TForm1& form = shown.Form;
-    TManualClock instant;
-    TClock::SetCurrent(&instant);
+    InstantClock instant;
     for (auto _ : state) {
-        if (!form.Coaster->Running) {
-            state.PauseTiming();
-            form.ResetBtnClick();
-            state.ResumeTiming();
-        }
+        if (!form.Coaster->Running) Untimed(state, [&] { form.ResetBtnClick(); });
         form.StepBtnClick();
     }
-    TClock::SetCurrent(nullptr);
 }
 BENCHMARK(BM_Step)->Unit(benchmark::kMicrosecond);
 
@@ -75,12 +58,5 @@ BENCHMARK(BM_LoopTimeOverPacing)->UseManualTime()->Iterations(1)->Unit(benchmark
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, BenchPlatform::DisplayWhenThere);
 }

@@ -1,14 +1,11 @@
 // The ride runner's speed: a whole ride of the built-in track by zephyrant-ride as a process of its own
 // (within 100 ms is the aim), and the rows per second of its step loop alone: the window's Step and the
 // report's values on a hidden window, without pacing.
+#include "BenchSupport.h"
 #include "app/RunReports.h"
 #include "app/U_Zephyrant6.h"
-#include "core/U_CoasterB.h"
-#include "platform/Clock.h"
 #include "ui_U_Zephyrant6.h"
 
-#include <QApplication>
-#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -21,13 +18,11 @@ namespace {
 // and a clock whose sleeps return at once.
 struct HiddenRide {
     HiddenRide() {
-        TClock::SetCurrent(&Clock);
         Form.ui->Image1->resize(800, 305);
         Form.CreateCoaster();
         Form.ShowProperties();
     }
-    ~HiddenRide() { TClock::SetCurrent(nullptr); }
-    TManualClock Clock;
+    InstantClock Clock;
     TForm1 Form{TStartMode::Manual};
 };
 
@@ -36,9 +31,7 @@ void BM_StepLoop(benchmark::State& state) {
     TForm1& form = ride.Form;
     int64_t rows = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        form.ResetBtnClick();
-        state.ResumeTiming();
+        Untimed(state, [&] { form.ResetBtnClick(); });
         while (form.Coaster->Running) {
             form.StepBtnClick();
             benchmark::DoNotOptimize(MakeRunReport(*form.Coaster));
@@ -72,10 +65,5 @@ BENCHMARK(BM_RideProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -1,0 +1,72 @@
+#pragma once
+// What the benchmark programs share: their main, a clock that does not sleep, a shown coaster view and
+// set-up work kept out of the timing.
+#include "CoasterHost.h"
+#include "platform/Clock.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+// A manual clock installed for its lifetime: every sleep returns at once.
+struct InstantClock {
+    InstantClock() { TClock::SetCurrent(&Clock); }
+    ~InstantClock() { TClock::SetCurrent(nullptr); }
+    InstantClock(const InstantClock&) = delete;
+    InstantClock& operator=(const InstantClock&) = delete;
+    TManualClock Clock;
+};
+
+// Shows the window and waits until it is on the screen (five seconds at the most), so that a flush
+// reaches it as it does in the program.
+inline void ShowExposed(QWidget& window) {
+    window.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!window.windowHandle()->isExposed() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents();
+}
+
+// A shown coaster view of the given size with the built-in track, reset for a run.
+struct ShownCoaster : CoasterHost {
+    ShownCoaster(int width, int height) : CoasterHost(width, height) {
+        ShowExposed(Parent);
+        Coaster->ResetRun(5);
+        QCoreApplication::processEvents();
+    }
+    // The view of the size in the benchmark's arguments (see ViewSizes).
+    explicit ShownCoaster(const benchmark::State& state)
+        : ShownCoaster(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))) {}
+};
+
+// The small designed view and a large one, as the arguments width and height.
+inline void ViewSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"width", "height"})->Args({800, 305})->Args({1920, 800})->Unit(benchmark::kMicrosecond);
+}
+
+// Set-up work between timed iterations, such as starting an ended ride again.
+template <class Work> void Untimed(benchmark::State& state, Work work) {
+    state.PauseTiming();
+    work();
+    state.ResumeTiming();
+}
+
+enum class BenchPlatform { Offscreen, DisplayWhenThere };
+
+// A benchmark program's main. The Qt platform is the one chosen in QT_QPA_PLATFORM, otherwise the
+// offscreen one (or the display's, where asked and there is one). Allocation is set up as the program's
+// main does: every large image in a mapping of its own.
+inline int RunBenchmarks(int argc, char** argv, BenchPlatform platform = BenchPlatform::Offscreen) {
+    const bool display =
+        platform == BenchPlatform::DisplayWhenThere && !qEnvironmentVariableIsEmpty("DISPLAY");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !display) qputenv("QT_QPA_PLATFORM", "offscreen");
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
