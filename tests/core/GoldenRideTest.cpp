@@ -1,6 +1,7 @@
 // The default track ridden to the end, against figures worked out by an independent model.
 #include "CoasterHost.h"
 #include "TestSeams.h"
+#include "TrackFixtures.h"
 
 #include <algorithm>
 
@@ -19,15 +20,13 @@ TEST_F(GoldenRideTest, TheDefaultTrackComesToRestInTheRunOut) {
     // short of the run-out.
     float gMax = c.GForce, flyMax = std::max(c.FlyHeight, 0.0f);
     bool flew = false;
-    int steps = 0;
-    for (bool goesOn = true; goesOn && steps < 10000; ++steps) {
-        goesOn = c.MoveCart();
+    const int steps = RideToTheEnd(c, [&] {
         flew = flew || c.Flying;
         if (!c.OnChain && c.CartPos.X < c.TrackEndX) {
             gMax = std::max(gMax, c.GForce);
             flyMax = std::max(flyMax, c.FlyHeight);
         }
-    }
+    });
     EXPECT_EQ(steps, 655);
     EXPECT_NEAR(c.RunTime, 45.85, 1e-3);
     EXPECT_NEAR(c.GetCartWorldX(), 937.07, 5e-3);

@@ -8,8 +8,6 @@
 #include <functional>
 
 namespace {
-constexpr int MaxSteps = 10000;
-
 // Level to x = 400, then falling to the right at 3 in 4 (sin 0.6): a crest the train may leave.
 const std::vector<TPoint> Crest = {{100, 200}, {200, 200}, {300, 200}, {400, 200}, {440, 230},
                                    {480, 260}, {520, 290}, {560, 320}, {600, 350}, {640, 380},
@@ -20,17 +18,6 @@ const std::vector<TPoint> Climb = {{100, 500}, {140, 470}, {180, 440}, {220, 410
 // Level from x = 20 to 790, beyond both sides of the view rectangle (40 to 760).
 const std::vector<TPoint> Level = {{20, 200},  {120, 200}, {220, 200}, {320, 200}, {420, 200},
                                    {520, 200}, {620, 200}, {720, 200}, {790, 200}};
-
-// Steps until the run ends; returns the number of steps, the last one included.
-int RideToTheEnd(TCoaster& c, const std::function<void()>& afterEachStep = {}) {
-    for (int steps = 1; steps <= MaxSteps; ++steps) {
-        const bool goesOn = c.MoveCart();
-        if (afterEachStep) afterEachStep();
-        if (!goesOn) return steps;
-    }
-    ADD_FAILURE() << "the run did not end";
-    return MaxSteps;
-}
 
 // An 800 x 600 view (bounds 40, 760, 120, 480; Scale 0.72, gravity 23.04) prepared for a run, on
 // which a test lays its own path.

@@ -6,15 +6,14 @@
 namespace {
 class SoundCueTest : public SeamsTest {};
 
-// Steps until the run ends; after each step the sounds it started are passed on with the step.
+// Rides to the end; after each step the sounds it started are passed on with the step.
 template <typename OnSounds> void RideListening(TCoaster& c, QStringList& calls, OnSounds onSounds) {
-    for (int step = 1; step <= 10000; ++step) {
-        const qsizetype before = calls.size();
-        const bool goesOn = c.MoveCart();
-        onSounds(step, calls.mid(before));
-        if (!goesOn) return;
-    }
-    ADD_FAILURE() << "the run did not end";
+    int step = 0;
+    qsizetype before = calls.size();
+    RideToTheEnd(c, [&] {
+        onSounds(++step, calls.mid(before));
+        before = calls.size();
+    });
 }
 } // namespace
 

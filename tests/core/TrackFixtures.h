@@ -1,7 +1,9 @@
 #pragma once
-// Small tracks with exact numbers, built straight into a coaster's curve or path.
+// Small tracks with exact numbers, built straight into a coaster's curve or path, and a ride to the end.
 #include "core/U_CoasterB.h"
 
+#include <functional>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <vector>
 
@@ -39,4 +41,17 @@ inline void PlaceTrain(TCoaster& c, float s, float v) {
     c.LoopEntry = 2;
     c.RunTime = 0;
     c.Distance = 0;
+}
+
+// Steps until the run ends, calling afterEachStep after each step; returns the number of steps, the
+// last one included. A run still going after 10000 steps fails the test.
+inline int RideToTheEnd(TCoaster& c, const std::function<void()>& afterEachStep = {}) {
+    constexpr int MaxSteps = 10000;
+    for (int steps = 1; steps <= MaxSteps; ++steps) {
+        const bool goesOn = c.MoveCart();
+        if (afterEachStep) afterEachStep();
+        if (!goesOn) return steps;
+    }
+    ADD_FAILURE() << "the run did not end";
+    return MaxSteps;
 }
