@@ -9,12 +9,20 @@
 
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 
 // The built-in default ride in that view: it ends by itself after this many steps of 0.07 s, each
 // sleeping the whole step delay of 23 ms on the manual clock.
 constexpr int RideSteps = 655;
 constexpr int StepDelay = 23;
 constexpr int ResetWait = 100;
+
+// Runs Action in the next run loop's message processing, after the loop's tenth step.
+inline void DuringNextLoop(std::function<void()> action) {
+    QTimer::singleShot(0, std::move(action));
+}
 
 class FormTest : public SeamsTest {
   protected:
@@ -31,6 +39,13 @@ class FormTest : public SeamsTest {
     // Start-up: the coaster over Image1, the properties shown, and the first ride to its end.
     void StartUp() { Form.FormActivate(); }
     TCoaster& Coaster() { return *Form.Coaster; }
+
+    void Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // Replaces the edit's text as the user does: select all, then type.
+    void Type(QLineEdit* edit, const QString& text) {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
 
     QTemporaryDir EmptyDir;
     TForm1 Form{TStartMode::Manual};

@@ -11,11 +11,6 @@ class ParameterControlsTest : public FormTest {
         StartUp();
         Coaster().Modified = 0;
     }
-    // Replaces the edit's text as the user does: select all, then type.
-    void Type(QLineEdit* edit, const QString& text) {
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
 };
 
 TEST_F(ParameterControlsTest, StepsPerSecondSetTheTimeStepAndTheStepDelay) {

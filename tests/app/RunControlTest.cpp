@@ -3,23 +3,11 @@
 
 #include "CoasterHost.h"
 
-#include <QTest>
-#include <QTimer>
 #include <cmath>
-#include <functional>
 
 namespace {
 
 constexpr float TimeStep = 0.07f;
-
-// Runs Action in the next run loop's message processing, after the loop's tenth step.
-void DuringNextLoop(std::function<void()> action) {
-    QTimer::singleShot(0, std::move(action));
-}
-
-void Click(QWidget* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-}
 
 // The run time after some steps from the start, summed in single precision as the coaster does.
 float RunTimeAfter(int steps) {

@@ -5,8 +5,6 @@
 #include "platform/Numbers.h"
 
 #include <QTableWidget>
-#include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -131,7 +129,7 @@ TEST_F(RunReportsTest, TheAngleIsShownInDegreesAboveTheHorizonAndTheGridKeepsRad
 TEST_F(RunReportsTest, StartWritesOneDebugRowPerStepBelowTheHeadings) {
     ui.DebugBox->setChecked(true);
     Form.ResetBtnClick(); // a report made by a reset adds a row like any other
-    QTest::mouseClick(ui.StartBtn, Qt::LeftButton);
+    Click(ui.StartBtn);
     QTableWidget* grid = ui.DebugGrid;
     ASSERT_EQ(grid->rowCount(), RideSteps);
     EXPECT_EQ(Form.StepCount, RideSteps);
@@ -151,10 +149,10 @@ TEST_F(RunReportsTest, StartWritesOneDebugRowPerStepBelowTheHeadings) {
 
 TEST_F(RunReportsTest, StartAfterPauseWritesFromTheFirstDataRowAgain) {
     ui.DebugBox->setChecked(true);
-    QTimer::singleShot(0, [&] { QTest::mouseClick(ui.StopBtn, Qt::LeftButton); });
-    QTest::mouseClick(ui.StartBtn, Qt::LeftButton);
+    DuringNextLoop([&] { Click(ui.StopBtn); });
+    Click(ui.StartBtn);
     ASSERT_EQ(ui.DebugGrid->rowCount(), 10);
-    QTest::mouseClick(ui.StartBtn, Qt::LeftButton);
+    Click(ui.StartBtn);
     EXPECT_EQ(ui.DebugGrid->rowCount(), RideSteps - 10);
     EXPECT_EQ(ui.DebugGrid->item(0, 0)->text(), " 0.77");
 }
