@@ -18,6 +18,14 @@ TBSpline IrregularCurve(int n) {
     return curve;
 }
 
+// Entries 0 to Last, the phantoms included, exactly as they were.
+void ExpectEntriesAsBefore(const TBSpline& c, const decltype(TBSpline::Points)& before, int last) {
+    for (int i = 0; i <= last; ++i) {
+        EXPECT_EQ(c.Points[i].x, before[i].x) << i;
+        EXPECT_EQ(c.Points[i].y, before[i].y) << i;
+    }
+}
+
 void ExpectPhantomsReflect(const TBSpline& c) {
     const int n = c.NbrPoints;
     for (auto [phantom, end, inner] : {std::array{0, 1, 2}, std::array{n + 1, n, n - 1}}) {
@@ -72,10 +80,7 @@ TEST_F(SplineTest, TheHundredAndFirstPointIsRefusedWithAMessage) {
     EXPECT_EQ(curve.PointCount(), MaxSplinePoints);
     EXPECT_EQ(Dialogs.Messages,
               QStringList({"Maximum number of vertices reached.", "Maximum number of vertices reached."}));
-    for (int i = 0; i <= MaxSplinePoints + 1; ++i) {
-        EXPECT_EQ(curve.Points[i].x, before[i].x) << i;
-        EXPECT_EQ(curve.Points[i].y, before[i].y) << i;
-    }
+    ExpectEntriesAsBefore(curve, before, MaxSplinePoints + 1);
 }
 
 TEST_F(SplineTest, InsertPointShiftsTheLaterPointsUp) {
@@ -96,10 +101,7 @@ TEST_F(SplineTest, SetPointOutsideTheControlPointsChangesNothing) {
         curve.SetPoint(index, 999, 999);
         curve.DeletePoint(index);
         EXPECT_EQ(curve.PointCount(), 5);
-        for (int i = 0; i <= 6; ++i) {
-            EXPECT_EQ(curve.Points[i].x, before[i].x) << i;
-            EXPECT_EQ(curve.Points[i].y, before[i].y) << i;
-        }
+        ExpectEntriesAsBefore(curve, before, 6);
     }
 }
 
