@@ -1,8 +1,7 @@
 #include "TestSeams.h"
 
 namespace {
-template <typename T>
-T TakeFront(std::deque<T>& queue, T fallback) {
+template <typename T> T TakeFront(std::deque<T>& queue, T fallback) {
     if (queue.empty()) return fallback;
     T value = queue.front();
     queue.pop_front();

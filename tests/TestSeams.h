@@ -11,29 +11,31 @@
 #include <ostream>
 
 // QStrings as text in the messages of failed checks.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 // Records every message and question; answers questions and file dialogs from scripts.
 class TScriptedDialogs : public TDialogs {
-public:
+  public:
     void ErrorMessage(const QString& text) override { Messages << text; }
     TModalResult Confirm(const QString& text) override;
     bool OpenFile(const TFileDialogRequest& request, QString& path) override;
     bool SaveFile(const TFileDialogRequest& request, QString& path) override;
     void ShowException(const QString& message) override { Errors << message; }
 
-    QStringList Messages;  // modal error messages
-    QStringList Questions; // confirmations asked
-    QStringList Errors;    // the application's error box
-    std::deque<TModalResult> Answers;   // Cancel when empty
-    std::deque<QString> OpenAnswers;    // an empty string cancels; cancelled when empty
+    QStringList Messages;             // modal error messages
+    QStringList Questions;            // confirmations asked
+    QStringList Errors;               // the application's error box
+    std::deque<TModalResult> Answers; // Cancel when empty
+    std::deque<QString> OpenAnswers;  // an empty string cancels; cancelled when empty
     std::deque<QString> SaveAnswers;
     std::vector<TFileDialogRequest> OpenRequests, SaveRequests;
 };
 
 // Records "loop NAME", "once NAME" and "stop".
 class TRecordingSoundPlayer : public TSoundPlayer {
-public:
+  public:
     void PlayLooped(const QString& name) override { Calls << "loop " + name; }
     void PlayOnce(const QString& name) override { Calls << "once " + name; }
     void Stop() override { Calls << "stop"; }
@@ -42,7 +44,7 @@ public:
 
 // Records beeps; the cursor stands where the test puts it.
 class TRecordingSystem : public TSystem {
-public:
+  public:
     void Beep(TBeepKind kind) override { Beeps.push_back(kind); }
     QPoint CursorPos() override { return Cursor; }
     std::vector<TBeepKind> Beeps;
@@ -52,7 +54,7 @@ public:
 // A manual clock on which every reading of the time of day moves the time on by Tick ms, as if that
 // much work ran between two readings; it wraps at midnight.
 class TTickingClock : public TManualClock {
-public:
+  public:
     uint32_t TimeOfDayMs() override {
         const uint32_t now = Now;
         Now = (Now + Tick) % MsPerDay;
@@ -64,7 +66,7 @@ public:
 
 // A test fixture with every seam replaced: scripted dialogs, a recording player, a manual clock.
 class SeamsTest : public ::testing::Test {
-protected:
+  protected:
     SeamsTest();
     ~SeamsTest() override;
     TScriptedDialogs Dialogs;

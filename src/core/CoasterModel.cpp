@@ -57,7 +57,8 @@ TCoaster::TCoaster(QWidget* placeholder) : TPaintBox(placeholder->parentWidget()
     SetGravity(32);
     Mass = 1000;
     Friction = 0.05f;
-    for (int32_t i = 0; i < 6; ++i) OuchSounds[i] = QStringLiteral("OUCH%1").arg(i);
+    for (int32_t i = 0; i < 6; ++i)
+        OuchSounds[i] = QStringLiteral("OUCH%1").arg(i);
     OuchSoundCount = 6;
     Modified = 0;
     DragIndex = -1;
@@ -68,7 +69,9 @@ TCoaster::TCoaster(QWidget* placeholder) : TPaintBox(placeholder->parentWidget()
 }
 
 // The position label lives on the parent beside the view; it goes with the coaster.
-TCoaster::~TCoaster() { delete PosLabel; }
+TCoaster::~TCoaster() {
+    delete PosLabel;
+}
 
 void TCoaster::BuildPosLabel() {
     QWidget* labelParent = parentWidget() ? parentWidget() : this;
@@ -103,11 +106,17 @@ RealPoint TWorldMapping::ScreenToWorld(float px, float py) const {
             static_cast<float>(WorldBottom + (static_cast<double>(ScreenBottom) - py) / Scale)};
 }
 
-TWorldMapping TCoaster::Mapping() const { return {WorldLeft, WorldBottom, ScreenLeft, ScreenBottom, Scale}; }
+TWorldMapping TCoaster::Mapping() const {
+    return {WorldLeft, WorldBottom, ScreenLeft, ScreenBottom, Scale};
+}
 
-RealPoint TCoaster::WorldToScreen(float x, float y) const { return Mapping().WorldToScreen(x, y); }
+RealPoint TCoaster::WorldToScreen(float x, float y) const {
+    return Mapping().WorldToScreen(x, y);
+}
 
-RealPoint TCoaster::ScreenToWorld(float px, float py) const { return Mapping().ScreenToWorld(px, py); }
+RealPoint TCoaster::ScreenToWorld(float px, float py) const {
+    return Mapping().ScreenToWorld(px, py);
+}
 
 void TCoaster::ChangeSingle(float& field, float value) {
     if (std::fabs(static_cast<double>(field) - value) <= ChangeTolerance) return;
@@ -121,22 +130,44 @@ void TCoaster::ChangeInteger(int32_t& field, int32_t value) {
     Modified = 1;
 }
 
-float TCoaster::GetCartWorldX() const { return ScreenToWorld(CartX, CartY).x; }
-float TCoaster::GetCartWorldY() const { return ScreenToWorld(CartX, CartY).y; }
+float TCoaster::GetCartWorldX() const {
+    return ScreenToWorld(CartX, CartY).x;
+}
+float TCoaster::GetCartWorldY() const {
+    return ScreenToWorld(CartX, CartY).y;
+}
 
-static float ToWorld(float pixels, float scale) { return static_cast<float>(static_cast<double>(pixels) / scale); }
-static float ToPixels(float world, float scale) { return static_cast<float>(static_cast<double>(world) * scale); }
+static float ToWorld(float pixels, float scale) {
+    return static_cast<float>(static_cast<double>(pixels) / scale);
+}
+static float ToPixels(float world, float scale) {
+    return static_cast<float>(static_cast<double>(world) * scale);
+}
 
-float TCoaster::GetVelocity() const { return ToWorld(Velocity, Scale); }
-void TCoaster::SetVelocity(float v) { Velocity = ToPixels(v, Scale); }
-float TCoaster::GetDistance() const { return ToWorld(Distance, Scale); }
-float TCoaster::GetAccelTang() const { return ToWorld(AccelTang, Scale); }
-void TCoaster::SetAccelTang(float a) { AccelTang = ToPixels(a, Scale); }
-float TCoaster::GetCartLength() const { return ToWorld(static_cast<float>(CartLength), Scale); }
+float TCoaster::GetVelocity() const {
+    return ToWorld(Velocity, Scale);
+}
+void TCoaster::SetVelocity(float v) {
+    Velocity = ToPixels(v, Scale);
+}
+float TCoaster::GetDistance() const {
+    return ToWorld(Distance, Scale);
+}
+float TCoaster::GetAccelTang() const {
+    return ToWorld(AccelTang, Scale);
+}
+void TCoaster::SetAccelTang(float a) {
+    AccelTang = ToPixels(a, Scale);
+}
+float TCoaster::GetCartLength() const {
+    return ToWorld(static_cast<float>(CartLength), Scale);
+}
 void TCoaster::SetCartLength(float length) {
     ChangeInteger(CartLength, RoundHalfEven(static_cast<double>(length) * Scale));
 }
-float TCoaster::GetCartHeight() const { return ToWorld(static_cast<float>(CartHeight), Scale); }
+float TCoaster::GetCartHeight() const {
+    return ToWorld(static_cast<float>(CartHeight), Scale);
+}
 void TCoaster::SetCartHeight(float height) {
     ChangeInteger(CartHeight, RoundHalfEven(static_cast<double>(height) * Scale));
 }
@@ -144,13 +175,27 @@ void TCoaster::SetNbrCarts(int32_t n) {
     NbrCarts = n;
     Modified = 1;
 }
-float TCoaster::GetVZero() const { return ToWorld(VZero, Scale); }
-void TCoaster::SetVZero(float v) { ChangeSingle(VZero, ToPixels(v, Scale)); }
-float TCoaster::GetGravity() const { return ToWorld(Gravity, Scale); }
-void TCoaster::SetGravity(float g) { ChangeSingle(Gravity, ToPixels(g, Scale)); }
-void TCoaster::SetTimeStep(float dt) { ChangeSingle(TimeStep, dt); }
-void TCoaster::SetFriction(float f) { ChangeSingle(Friction, f); }
-void TCoaster::SetMass(float m) { ChangeSingle(Mass, m); }
+float TCoaster::GetVZero() const {
+    return ToWorld(VZero, Scale);
+}
+void TCoaster::SetVZero(float v) {
+    ChangeSingle(VZero, ToPixels(v, Scale));
+}
+float TCoaster::GetGravity() const {
+    return ToWorld(Gravity, Scale);
+}
+void TCoaster::SetGravity(float g) {
+    ChangeSingle(Gravity, ToPixels(g, Scale));
+}
+void TCoaster::SetTimeStep(float dt) {
+    ChangeSingle(TimeStep, dt);
+}
+void TCoaster::SetFriction(float f) {
+    ChangeSingle(Friction, f);
+}
+void TCoaster::SetMass(float m) {
+    ChangeSingle(Mass, m);
+}
 void TCoaster::SetTimeScale(float scale) {
     ChangeSingle(TimeScale, scale);
     StepDelayMs = Trunc(static_cast<double>(TimeStep) * 1000 / TimeScale);
@@ -164,7 +209,19 @@ void TCoaster::SetHorizonHeight(int32_t h) {
     HorizonHeight = h;
     Modified = 1;
 }
-void TCoaster::SetScreenLeft(float v) { ScreenLeft = v; Modified = 1; }
-void TCoaster::SetScreenRight(float v) { ScreenRight = v; Modified = 1; }
-void TCoaster::SetScreenTop(float v) { ScreenTop = v; Modified = 1; }
-void TCoaster::SetScreenBottom(float v) { ScreenBottom = v; Modified = 1; }
+void TCoaster::SetScreenLeft(float v) {
+    ScreenLeft = v;
+    Modified = 1;
+}
+void TCoaster::SetScreenRight(float v) {
+    ScreenRight = v;
+    Modified = 1;
+}
+void TCoaster::SetScreenTop(float v) {
+    ScreenTop = v;
+    Modified = 1;
+}
+void TCoaster::SetScreenBottom(float v) {
+    ScreenBottom = v;
+    Modified = 1;
+}

@@ -63,7 +63,7 @@ struct TWorldMapping {
 
 // A drawing guide laid over the track in design mode, in view pixels.
 class TTemplate {
-public:
+  public:
     explicit TTemplate(TCoaster* coaster) : Coaster(coaster) {}
     virtual ~TTemplate() = default;
     // The kind byte of the track file: 'L' or 'C'.
@@ -76,7 +76,7 @@ public:
 };
 
 class TLine : public TTemplate {
-public:
+  public:
     explicit TLine(TCoaster* coaster);
     char Kind() const override { return 'L'; }
     void Draw() override;
@@ -86,7 +86,7 @@ public:
 };
 
 class TCircle : public TTemplate {
-public:
+  public:
     // At the mouse cursor, radius 50.
     explicit TCircle(TCoaster* coaster);
     char Kind() const override { return 'C'; }
@@ -110,7 +110,7 @@ enum TTemplateDragMode : uint8_t {
 
 class TCoaster : public TPaintBox {
     Q_OBJECT
-public:
+  public:
     // Takes the placeholder's parent and bounds; the placeholder stays hidden.
     explicit TCoaster(QWidget* placeholder);
     ~TCoaster() override;
@@ -262,7 +262,7 @@ public:
     std::vector<CartShape> CartShapes;
     QLabel* PosLabel = nullptr;
 
-private:
+  private:
     void ChangeSingle(float& field, float value);
     void ChangeInteger(int32_t& field, int32_t value);
     // The tighter of the two fits of a world into a view rectangle; 1 for an empty world.

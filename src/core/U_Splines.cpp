@@ -25,7 +25,8 @@ void TBSpline::InsertPoint(int32_t index, RealPoint p) {
     if (RefuseAtLimit()) return;
     if (index < 1 || index > NbrPoints + 1) return;
     ++NbrPoints;
-    for (int32_t i = NbrPoints; i > index; --i) Points[i] = Points[i - 1];
+    for (int32_t i = NbrPoints; i > index; --i)
+        Points[i] = Points[i - 1];
     Points[index] = p;
     UpdateEndPoints();
 }
@@ -38,7 +39,8 @@ void TBSpline::SetPoint(uint16_t index, float x, float y) {
 
 void TBSpline::DeletePoint(uint16_t index) {
     if (index == 0 || index > NbrPoints) return;
-    for (int32_t i = index; i < NbrPoints; ++i) Points[i] = Points[i + 1];
+    for (int32_t i = index; i < NbrPoints; ++i)
+        Points[i] = Points[i + 1];
     --NbrPoints;
     UpdateEndPoints();
 }

@@ -14,7 +14,7 @@ struct RealPoint {
 constexpr int32_t MaxSplinePoints = 100;
 
 class TBSpline {
-public:
+  public:
     TBSpline();
 
     // Appends a control point; at 100 points shows "Maximum number of vertices reached." and changes nothing.
@@ -40,6 +40,6 @@ public:
     std::array<RealPoint, MaxSplinePoints + 2> Points{};
     uint8_t SplineFlag = 1;
 
-private:
+  private:
     bool RefuseAtLimit() const;
 };

@@ -4,7 +4,9 @@
 #include <chrono>
 #include <thread>
 
-uint32_t TRealClock::TimeOfDayMs() { return static_cast<uint32_t>(QTime::currentTime().msecsSinceStartOfDay()); }
+uint32_t TRealClock::TimeOfDayMs() {
+    return static_cast<uint32_t>(QTime::currentTime().msecsSinceStartOfDay());
+}
 
 void TRealClock::Sleep(int32_t ms) {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -16,4 +18,6 @@ int64_t TRealClock::PerformanceCounter() {
         .count();
 }
 
-int64_t TRealClock::PerformanceFrequency() { return 1'000'000'000; }
+int64_t TRealClock::PerformanceFrequency() {
+    return 1'000'000'000;
+}

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 class TClock {
-public:
+  public:
     virtual ~TClock() = default;
     // Milliseconds since midnight.
     virtual uint32_t TimeOfDayMs() = 0;
@@ -18,7 +18,7 @@ public:
 };
 
 class TRealClock : public TClock {
-public:
+  public:
     uint32_t TimeOfDayMs() override;
     void Sleep(int32_t ms) override;
     int64_t PerformanceCounter() override;
@@ -27,9 +27,12 @@ public:
 
 // Time that moves only when slept or advanced: a whole ride runs in milliseconds.
 class TManualClock : public TClock {
-public:
+  public:
     uint32_t TimeOfDayMs() override { return Now; }
-    void Sleep(int32_t ms) override { Slept += ms; Now += static_cast<uint32_t>(ms); }
+    void Sleep(int32_t ms) override {
+        Slept += ms;
+        Now += static_cast<uint32_t>(ms);
+    }
     int64_t PerformanceCounter() override { return Now; }
     int64_t PerformanceFrequency() override { return 1000; }
     // Time that passes inside every Sleep's caller, as if the step had worked that long.

@@ -6,7 +6,9 @@
 #include <QMessageBox>
 
 namespace {
-QWidget* ActiveWindow() { return QApplication::activeWindow(); }
+QWidget* ActiveWindow() {
+    return QApplication::activeWindow();
+}
 
 // "Text|pattern|Text|pattern" as Qt's ";;"-separated name filters.
 QString QtFilter(const QString& filter) {
@@ -37,7 +39,8 @@ TModalResult TQtDialogs::Confirm(const QString& text) {
 }
 
 bool TQtDialogs::OpenFile(const TFileDialogRequest& r, QString& path) {
-    QString chosen = QFileDialog::getOpenFileName(ActiveWindow(), QString(), StartPath(r), QtFilter(r.Filter));
+    QString chosen =
+        QFileDialog::getOpenFileName(ActiveWindow(), QString(), StartPath(r), QtFilter(r.Filter));
     if (chosen.isEmpty()) return false;
     if (!r.DefaultExt.isEmpty() && QFileInfo(chosen).suffix().isEmpty()) chosen += "." + r.DefaultExt;
     path = chosen;
@@ -53,8 +56,8 @@ bool TQtDialogs::SaveFile(const TFileDialogRequest& r, QString& path) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     const QString chosen = dialog.selectedFiles().first();
     if (r.ConfirmCreate && !QFileInfo::exists(chosen)) {
-        const auto answer = QMessageBox::question(ActiveWindow(), QString(),
-                                                  QStringLiteral("%1 does not exist.\nCreate it?").arg(chosen));
+        const auto answer = QMessageBox::question(
+            ActiveWindow(), QString(), QStringLiteral("%1 does not exist.\nCreate it?").arg(chosen));
         if (answer != QMessageBox::Yes) return false;
     }
     path = chosen;

@@ -5,7 +5,7 @@
 enum class TModalResult { Yes, No, Cancel };
 
 struct TFileDialogRequest {
-    QString Filter;     // "Description (*.ext)|*.ext|..."
+    QString Filter; // "Description (*.ext)|*.ext|..."
     QString InitialDir;
     QString FileName;   // offered name, without folder
     QString DefaultExt; // appended to a typed name without extension; empty for none
@@ -13,7 +13,7 @@ struct TFileDialogRequest {
 };
 
 class TDialogs {
-public:
+  public:
     virtual ~TDialogs() = default;
     // A modal error message with one OK button.
     virtual void ErrorMessage(const QString& text) = 0;
@@ -33,7 +33,7 @@ public:
 
 // The real dialogs of Qt.
 class TQtDialogs : public TDialogs {
-public:
+  public:
     void ErrorMessage(const QString& text) override;
     TModalResult Confirm(const QString& text) override;
     bool OpenFile(const TFileDialogRequest& request, QString& path) override;

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 class Exception : public std::runtime_error {
-public:
+  public:
     explicit Exception(const QString& message)
         : std::runtime_error(message.toStdString()), Message(message) {}
     QString Message;

@@ -42,11 +42,17 @@ void TFileStream::WriteBuffer(const void* buffer, int64_t count) {
     if (Write(buffer, count) != std::max<int64_t>(count, 0)) throw EStreamError(WriteError);
 }
 
-int64_t TFileStream::Position() const { return FFile->pos(); }
+int64_t TFileStream::Position() const {
+    return FFile->pos();
+}
 
-void TFileStream::Seek(int64_t position) { FFile->seek(position); }
+void TFileStream::Seek(int64_t position) {
+    FFile->seek(position);
+}
 
-int64_t TFileStream::Size() const { return FFile->size(); }
+int64_t TFileStream::Size() const {
+    return FFile->size();
+}
 
 void TFileStream::Commit() {
     auto* save = dynamic_cast<QSaveFile*>(FFile.get());

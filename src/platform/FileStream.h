@@ -10,7 +10,7 @@ class QFileDevice;
 enum class TFileMode { OpenRead, Create };
 
 class TFileStream {
-public:
+  public:
     // OpenRead throws EFOpenError "Cannot open file %s"; Create throws EFCreateError "Cannot create file %s".
     // A created file replaces the target only when Commit succeeds; without it the old file stays.
     TFileStream(const QString& fileName, TFileMode mode);
@@ -28,19 +28,17 @@ public:
     // Completes a created file; throws EStreamError "Stream write error" if it cannot be completed.
     void Commit();
 
-private:
+  private:
     std::unique_ptr<QFileDevice> FFile;
     bool FWriteFailed = false;
 };
 
 // Little-endian values of the track file, whatever the host.
-template <typename T>
-void WriteValue(TFileStream& s, T value) {
+template <typename T> void WriteValue(TFileStream& s, T value) {
     const T le = qToLittleEndian(value);
     s.WriteBuffer(&le, sizeof le);
 }
-template <typename T>
-T ReadValue(TFileStream& s) {
+template <typename T> T ReadValue(TFileStream& s) {
     T le;
     s.ReadBuffer(&le, sizeof le);
     return qFromLittleEndian(le);

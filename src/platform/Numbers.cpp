@@ -5,7 +5,9 @@
 #include <QLocale>
 
 namespace {
-QString RightAligned(const QString& text, int width) { return text.rightJustified(width, ' '); }
+QString RightAligned(const QString& text, int width) {
+    return text.rightJustified(width, ' ');
+}
 } // namespace
 
 QString FormatN(double value, int width, int decimals) {
@@ -18,9 +20,13 @@ QString FormatF(double value, int width, int decimals) {
     return RightAligned(locale.toString(value, 'f', decimals), width);
 }
 
-QString FormatD(int64_t value, int width) { return RightAligned(QString::number(value), width); }
+QString FormatD(int64_t value, int width) {
+    return RightAligned(QString::number(value), width);
+}
 
-QChar DecimalSeparator() { return QLocale().decimalPoint().at(0); }
+QChar DecimalSeparator() {
+    return QLocale().decimalPoint().at(0);
+}
 
 double StrToFloat(const QString& text) {
     QLocale locale;

@@ -12,9 +12,13 @@ inline int32_t SaturatedInt32(double x) {
     return static_cast<int32_t>(x);
 }
 // Nearest integer, halves to the even one (the default rounding mode).
-inline int32_t RoundHalfEven(double x) { return SaturatedInt32(std::nearbyint(x)); }
+inline int32_t RoundHalfEven(double x) {
+    return SaturatedInt32(std::nearbyint(x));
+}
 // Toward zero.
-inline int32_t Trunc(double x) { return SaturatedInt32(x); }
+inline int32_t Trunc(double x) {
+    return SaturatedInt32(x);
+}
 
 // "%W.Dn": D decimals, thousands separators, right-aligned in at least W characters.
 QString FormatN(double value, int width, int decimals);

@@ -7,9 +7,12 @@
 namespace {
 TMouseButton ButtonOf(const QMouseEvent* e) {
     switch (e->button()) {
-    case Qt::RightButton: return TMouseButton::Right;
-    case Qt::MiddleButton: return TMouseButton::Middle;
-    default: return TMouseButton::Left;
+    case Qt::RightButton:
+        return TMouseButton::Right;
+    case Qt::MiddleButton:
+        return TMouseButton::Middle;
+    default:
+        return TMouseButton::Left;
     }
 }
 } // namespace
@@ -20,7 +23,9 @@ TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent), FCanvas(FImage) {
 
 TPaintBox::~TPaintBox() = default;
 
-void TPaintBox::Invalidate() { update(); }
+void TPaintBox::Invalidate() {
+    update();
+}
 
 void TPaintBox::Flush(const TRect& r) {
     const QRect area = QRect(r.Left, r.Top, r.Width(), r.Height()) & rect();
@@ -53,7 +58,9 @@ void TPaintBox::SyncImageSize() {
     FImage.fill(Qt::white);
 }
 
-void TPaintBox::resizeEvent(QResizeEvent*) { SyncImageSize(); }
+void TPaintBox::resizeEvent(QResizeEvent*) {
+    SyncImageSize();
+}
 
 void TPaintBox::mousePressEvent(QMouseEvent* e) {
     if (OnMouseDown) OnMouseDown(ButtonOf(e), e->position().toPoint().x(), e->position().toPoint().y());

@@ -12,7 +12,7 @@ enum class TMouseButton { Left, Right, Middle };
 
 class TPaintBox : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TPaintBox(QWidget* parent = nullptr);
     ~TPaintBox() override;
 
@@ -34,14 +34,14 @@ public:
     std::function<void(int, int)> OnMouseMove;
     std::function<void(TMouseButton, int, int)> OnMouseUp;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void SyncImageSize();
     QImage FImage;
     TCanvas FCanvas;

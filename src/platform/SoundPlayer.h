@@ -3,7 +3,7 @@
 #include <QString>
 
 class TSoundPlayer {
-public:
+  public:
     virtual ~TSoundPlayer() = default;
     // Repeats the named clip until another sound starts or Stop.
     virtual void PlayLooped(const QString& name) = 0;
@@ -18,7 +18,7 @@ public:
 
 // Plays nothing: the default until the program installs its real player.
 class TSilentSoundPlayer : public TSoundPlayer {
-public:
+  public:
     void PlayLooped(const QString&) override {}
     void PlayOnce(const QString&) override {}
     void Stop() override {}

@@ -6,11 +6,17 @@
 
 uint32_t RandSeed = 0;
 
-void TQtSystem::Beep(TBeepKind) { QApplication::beep(); }
+void TQtSystem::Beep(TBeepKind) {
+    QApplication::beep();
+}
 
-QPoint TQtSystem::CursorPos() { return QCursor::pos(); }
+QPoint TQtSystem::CursorPos() {
+    return QCursor::pos();
+}
 
-void Randomize() { RandSeed = static_cast<uint32_t>(QTime::currentTime().msecsSinceStartOfDay()); }
+void Randomize() {
+    RandSeed = static_cast<uint32_t>(QTime::currentTime().msecsSinceStartOfDay());
+}
 
 int32_t Random(int32_t range) {
     RandSeed = RandSeed * 134775813u + 1u;

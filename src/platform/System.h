@@ -6,7 +6,7 @@
 enum class TBeepKind { Default, Warning };
 
 class TSystem {
-public:
+  public:
     virtual ~TSystem() = default;
     virtual void Beep(TBeepKind kind) = 0;
     // The mouse cursor's position in screen pixels.
@@ -18,14 +18,16 @@ public:
 };
 
 class TQtSystem : public TSystem {
-public:
+  public:
     void Beep(TBeepKind kind) override;
     QPoint CursorPos() override;
 };
 
-inline void Beep(TBeepKind kind = TBeepKind::Default) { TSystem::Current().Beep(kind); }
+inline void Beep(TBeepKind kind = TBeepKind::Default) {
+    TSystem::Current().Beep(kind);
+}
 
 // The program's random generator: a 32-bit linear congruential sequence from RandSeed.
 extern uint32_t RandSeed;
-void Randomize();                // seeds from the clock
-int32_t Random(int32_t range);   // 0 to range - 1
+void Randomize();              // seeds from the clock
+int32_t Random(int32_t range); // 0 to range - 1

@@ -12,7 +12,7 @@ class QToolButton;
 
 class TUpDown : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TUpDown(QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
@@ -40,7 +40,7 @@ public:
     // A click on the up (+1) or down (-1) arrow, as the user makes it.
     void ClickArrow(int direction);
 
-private:
+  private:
     void ShowPosition();
 
     int FMin = 0;
