@@ -173,6 +173,8 @@ class TCoaster : public TPaintBox {
     void ShowMousePos(int32_t x, int32_t y);
     void ShowTemplateInfo(const TTemplate* t);
     static int32_t PointDistance(TPoint a, TPoint b);
+    // Marker I (1-based) sits on the curve at its knot; a lone control point is its own marker.
+    RealPoint MarkerPoint(int32_t i) const;
     // 1-based index of the first marker within 5 pixels of (x, y) on both axes; 0 for none.
     int32_t MarkerAt(float x, float y) const;
     // The mouse cursor in this view's pixels.

@@ -13,13 +13,6 @@ constexpr float MarkerReach = 5;     // pixels on both axes around a marker
 constexpr int32_t HandleReach = 6;   // a template handle answers below this distance
 constexpr int32_t DragSegments = 50; // a coarser curve keeps dragging smooth
 
-// Marker I sits on the curve at its knot; a lone control point is its own marker.
-RealPoint MarkerPoint(const TBSpline& spline, int32_t i) {
-    const int32_t n = spline.PointCount();
-    const float t = n > 1 ? static_cast<float>(static_cast<double>(i - 1) / (n - 1)) : 0.0f;
-    return spline.Evaluate(t);
-}
-
 // A handle is only followed once it has been placed somewhere inside the view.
 bool IsPlaced(TPoint p) {
     return p.X > 0 || p.Y > 0;
@@ -120,9 +113,15 @@ int32_t TCoaster::PointDistance(TPoint a, TPoint b) {
     return RoundHalfEven(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
 }
 
+RealPoint TCoaster::MarkerPoint(int32_t i) const {
+    const int32_t n = Spline.PointCount();
+    const float t = n > 1 ? static_cast<float>(static_cast<double>(i - 1) / (n - 1)) : 0.0f;
+    return Spline.Evaluate(t);
+}
+
 int32_t TCoaster::MarkerAt(float x, float y) const {
     for (int32_t i = 1; i <= Spline.PointCount(); ++i) {
-        const RealPoint m = MarkerPoint(Spline, i);
+        const RealPoint m = MarkerPoint(i);
         if (std::fabs(static_cast<double>(m.x) - x) < MarkerReach &&
             std::fabs(static_cast<double>(m.y) - y) < MarkerReach)
             return i;
@@ -150,7 +149,7 @@ void TCoaster::CoasterMouseDown(TMouseButton, int32_t x, int32_t y) {
     DragIndex = -1;
     const int32_t marker = MarkerAt(static_cast<float>(x), static_cast<float>(y));
     if (marker == 0) return;
-    const RealPoint m = MarkerPoint(Spline, marker);
+    const RealPoint m = MarkerPoint(marker);
     const RealPoint p = Spline.GetPoint(marker);
     DragIndex = marker;
     DragOffset = {RoundHalfEven(static_cast<double>(p.x) - m.x),

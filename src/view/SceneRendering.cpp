@@ -1,9 +1,6 @@
 // The scene of the track view: the landscape with the track path, the editable track of design
 // mode, and the paint handler that chooses between the two drawings.
 #include "core/U_CoasterB.h"
-
-#include <algorithm>
-
 #include "platform/Numbers.h"
 
 namespace {
@@ -60,14 +57,11 @@ void TCoaster::DrawDesign(int32_t steps) {
     if (!DesignMode) return;
     for (const auto& t : Templates)
         t->Draw();
-    // One marker per control point at the curve's knots; a single point has its marker at t = 0.
-    const int32_t n = Spline.PointCount();
-    const int32_t knotSpan = std::max(n - 1, 1);
     canvas.SetPenColor(clRed);
     canvas.SetBrushColor(clRed);
     canvas.SetBrushStyle(TBrushStyle::Solid);
-    for (int32_t i = 1; i <= n; ++i) {
-        const TPoint m = CurvePoint(Spline, i - 1, knotSpan);
+    for (int32_t i = 1; i <= Spline.PointCount(); ++i) {
+        const TPoint m = Rounded(MarkerPoint(i));
         canvas.Ellipse(m.X - MarkerRadius, m.Y - MarkerRadius, m.X + MarkerRadius, m.Y + MarkerRadius);
     }
 }
