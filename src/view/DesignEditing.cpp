@@ -43,7 +43,8 @@ TTemplateDragMode PickUpLine(TLine& line, TPoint q) {
 TTemplateDragMode PickUpCircle(const TCircle& circle, TPoint q) {
     const int32_t d = TCoaster::PointDistance(circle.Center, q);
     if (d < HandleReach) return tdMoveCircle;
-    return std::abs(d - circle.Radius) < HandleReach ? tdResizeCircle : tdNone;
+    // In 64 bits: a radius read from a track file may be any int32.
+    return std::abs(static_cast<int64_t>(d) - circle.Radius) < HandleReach ? tdResizeCircle : tdNone;
 }
 
 TTemplateDragMode PickUpMode(TTemplate& t, TPoint q) {
@@ -207,19 +208,21 @@ void TCoaster::ShowMousePos(int32_t x, int32_t y) {
 
 void TCoaster::ShowTemplateInfo(const TTemplate* t) {
     if (PosLabel->isHidden()) return;
-    auto toWorld = [this](TPoint p) {
-        return ScreenToWorld(static_cast<float>(p.X), static_cast<float>(p.Y));
+    auto toWorld = [this](double x, double y) {
+        return ScreenToWorld(static_cast<float>(x), static_cast<float>(y));
     };
     if (auto* line = dynamic_cast<const TLine*>(t)) {
-        const RealPoint w1 = toWorld(line->P1), w2 = toWorld(line->P2);
+        const RealPoint w1 = toWorld(line->P1.X, line->P1.Y), w2 = toWorld(line->P2.X, line->P2.Y);
         const double length =
             std::sqrt(Square(static_cast<double>(w1.x) - w2.x) + Square(static_cast<double>(w1.y) - w2.y));
         PosLabel->setText(QStringLiteral("P1:(%1,%2)\nP2:(%3,%4)\nLen: %5")
                               .arg(WorldNumber(w1.x), WorldNumber(w1.y), WorldNumber(w2.x), WorldNumber(w2.y),
                                    WorldNumber(length)));
     } else if (auto* circle = dynamic_cast<const TCircle*>(t)) {
-        const RealPoint w1 = toWorld(circle->Center);
-        const RealPoint w2 = toWorld({circle->Center.X + circle->Radius, circle->Center.Y});
+        const RealPoint w1 = toWorld(circle->Center.X, circle->Center.Y);
+        // The rim point in double: centre and radius read from a track file may be any int32.
+        const RealPoint w2 =
+            toWorld(static_cast<double>(circle->Center.X) + circle->Radius, circle->Center.Y);
         PosLabel->setText(
             QStringLiteral("Center:(%1,%2)\nRadius: %3")
                 .arg(WorldNumber(w1.x), WorldNumber(w1.y), WorldNumber(static_cast<double>(w2.x) - w1.x)));

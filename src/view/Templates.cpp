@@ -1,6 +1,17 @@
 // The line and circle templates: construction and drawing on their coaster's canvas.
 #include "core/U_CoasterB.h"
 
+#include "platform/Numbers.h"
+
+namespace {
+// Centres and radii may come from a track file with any int32 value: the box is worked out in
+// double and held within int32, where the canvas clips it.
+void EllipseAround(TCanvas& canvas, TPoint centre, double radius) {
+    canvas.Ellipse(SaturatedInt32(centre.X - radius), SaturatedInt32(centre.Y - radius),
+                   SaturatedInt32(centre.X + radius), SaturatedInt32(centre.Y + radius));
+}
+} // namespace
+
 TLine::TLine(TCoaster* coaster) : TTemplate(coaster), P1{0, 0}, P2{50, 50}, NewP2{50, 50} {}
 
 void TLine::Draw() {
@@ -31,8 +42,8 @@ void TCircle::Draw() {
     Radius = NewRadius;
     Center = NewCenter;
     // A small ring marks the centre, the handle that moves the circle.
-    canvas.Ellipse(Center.X - 2, Center.Y - 2, Center.X + 2, Center.Y + 2);
-    canvas.Ellipse(Center.X - Radius, Center.Y - Radius, Center.X + Radius, Center.Y + Radius);
+    EllipseAround(canvas, Center, 2);
+    EllipseAround(canvas, Center, Radius);
     canvas.SetPenColor(penColor);
     canvas.SetBrushStyle(brushStyle);
     canvas.SetBrushColor(brushColor);

@@ -262,3 +262,19 @@ TEST_F(Templates, LockingLeavesAPickedUpTemplateToBeCarriedAndDropped) {
     Click({450, 50});
     EXPECT_EQ(C.TemplateDragMode, tdNone);
 }
+
+TEST_F(Templates, CirclesOfAnyInt32GeometryAreDrawnPickedAndShownWithoutOverflow) {
+    // A track file may hold any int32 for a centre or a radius.
+    C.Templates.push_back(Make(&C, Circle(O, INT32_MIN)));
+    C.Templates.push_back(Make(&C, Circle({100, 100}, INT32_MAX)));
+    C.Templates.push_back(Make(&C, Circle({INT32_MAX, 60}, INT32_MAX)));
+    C.DrawDesign(CurveSteps);
+    Click({510, 60});
+    EXPECT_EQ(C.TemplateDragMode, tdNone);
+
+    C.ShowTemplateInfo(C.Templates[2].get());
+    bool ok = false;
+    const double radius = QLocale().toDouble(C.PosLabel->text().section("Radius:", 1).trimmed(), &ok);
+    ASSERT_TRUE(ok) << C.PosLabel->text().toStdString();
+    EXPECT_NEAR(radius, INT32_MAX / double(C.Scale), 1e4);
+}
