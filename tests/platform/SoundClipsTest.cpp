@@ -9,7 +9,7 @@
 
 namespace {
 
-struct TClipSpec {
+struct TExpectedClip {
     const char* Name;
     uint32_t Rate;
     uint16_t Bits;
@@ -17,7 +17,7 @@ struct TClipSpec {
     bool Looped;
 };
 
-const TClipSpec Clips[] = {
+const TExpectedClip Clips[] = {
     {"CHAIN", 22050, 16, 1.83, true},   {"COASTER", 11025, 8, 6.66, true}, {"SCREAM1", 22050, 16, 3.37, true},
     {"SCREAM2", 22050, 16, 3.96, true}, {"OUCH0", 15873, 8, 0.36, false},  {"OUCH1", 22050, 8, 1.00, false},
     {"OUCH2", 11025, 8, 0.67, false},   {"OUCH3", 22050, 8, 2.00, false},  {"OUCH4", 22050, 8, 1.37, false},
@@ -27,22 +27,22 @@ const TClipSpec Clips[] = {
 // The player's sound effect cuts off the last ~130 ms of a clip: a clip played once must end in silence.
 constexpr double TailSilence = 0.3;
 
-std::vector<TClipSpec> ClipsPlayed(bool looped) {
-    std::vector<TClipSpec> clips;
+std::vector<TExpectedClip> ClipsPlayed(bool looped) {
+    std::vector<TExpectedClip> clips;
     std::copy_if(std::begin(Clips), std::end(Clips), std::back_inserter(clips),
-                 [looped](const TClipSpec& clip) { return clip.Looped == looped; });
+                 [looped](const TExpectedClip& clip) { return clip.Looped == looped; });
     return clips;
 }
 
-void PrintTo(const TClipSpec& clip, std::ostream* out) {
+void PrintTo(const TExpectedClip& clip, std::ostream* out) {
     *out << clip.Name;
 }
 
-std::string NameOf(const ::testing::TestParamInfo<TClipSpec>& info) {
+std::string NameOf(const ::testing::TestParamInfo<TExpectedClip>& info) {
     return info.param.Name;
 }
 
-class ClipTest : public ::testing::TestWithParam<TClipSpec> {
+class ClipTest : public ::testing::TestWithParam<TExpectedClip> {
   protected:
     void SetUp() override { ASSERT_TRUE(LoadClip(GetParam().Name, Clip)) << GetParam().Name; }
 
