@@ -34,10 +34,11 @@ TForm1::TForm1(TStartMode mode, QWidget* parent)
     BindSpinners();
     // The heading row stays blank until start-up writes it.
     ui->DebugGrid->setHorizontalHeaderLabels(QStringList(ui->DebugGrid->columnCount(), QString()));
+    // The status bar's one panel spans the bar, its notice centred in it.
     auto* notice = new QLabel(MakersNotice, ui->StatusBar2);
     notice->setAlignment(Qt::AlignCenter);
     notice->setMinimumWidth(50);
-    ui->StatusBar2->addWidget(notice);
+    ui->StatusBar2->addWidget(notice, 1);
     WireControls();
     // Centred on the desktop at the designed size until start-up maximises it.
     if (const QScreen* desktop = screen()) move(desktop->availableGeometry().center() - rect().center());

@@ -43,6 +43,15 @@ TEST_F(FormTest, TheAboutPageShowsThePictureAndTheNotice) {
     const auto notices = ui.StatusBar2->findChildren<QLabel*>();
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices[0]->text(), ui.Copyright->text());
+    for (const int width : {808, 1280}) {
+        SCOPED_TRACE(width);
+        Form.resize(width, 608);
+        // One panel across the bar, beside the size grip at its right end.
+        const QRect panel = notices[0]->geometry();
+        EXPECT_LE(panel.left(), 10);
+        EXPECT_GE(panel.right(), ui.StatusBar2->width() - 30);
+        EXPECT_TRUE(notices[0]->alignment() & Qt::AlignHCenter);
+    }
     EXPECT_EQ(Form.windowTitle(), "Zephyrant V5.0");
 }
 
