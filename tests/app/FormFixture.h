@@ -40,11 +40,23 @@ class FormTest : public SeamsTest {
     void StartUp() { Form.FormActivate(); }
     TCoaster& Coaster() { return *Form.Coaster; }
 
-    void Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
-    // Replaces the edit's text as the user does: select all, then type.
+    // Clicks the control on the page that holds it, as the user does.
+    void Click(QWidget* control) {
+        Show(control);
+        QTest::mouseClick(control, Qt::LeftButton);
+    }
+    // Replaces the edit's text as the user does, on the page that holds it: focus, select all, type.
     void Type(QLineEdit* edit, const QString& text) {
+        Show(edit);
+        edit->setFocus(Qt::MouseFocusReason);
         edit->selectAll();
         QTest::keyClicks(edit, text);
+    }
+    // Opens the page that holds the control.
+    void Show(QWidget* control) {
+        for (QWidget* w = control; w; w = w->parentWidget())
+            if (w->parentWidget() && w->parentWidget()->parentWidget() == ui.PageControl)
+                ui.PageControl->setCurrentWidget(w);
     }
 
     QTemporaryDir EmptyDir;

@@ -45,25 +45,9 @@ class WorldSizingWindowTest : public FormTest {
         System.Beeps.clear();
     }
 
-    // Replaces the edit's text by typing, as the user does, on the page that holds it.
-    void Type(QLineEdit* edit, const QString& text) {
-        Show(edit);
-        edit->setFocus(Qt::MouseFocusReason);
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
     // Tab takes the focus to the next control.
     void Leave(QLineEdit* edit) { QTest::keyClick(edit, Qt::Key_Tab); }
-    void Click(QAbstractButton* button) {
-        Show(button);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
     void ClickArrow(TUpDown* upDown, const char* arrow) { Click(upDown->findChild<QToolButton*>(arrow)); }
-    void Show(QWidget* control) {
-        for (QWidget* w = control; w; w = w->parentWidget())
-            if (w->parentWidget() && w->parentWidget()->parentWidget() == ui.PageControl)
-                ui.PageControl->setCurrentWidget(w);
-    }
     RealPoint Point(int32_t i) { return Coaster().Spline.GetPoint(i); }
     std::vector<float> ViewRectangle() {
         const TCoaster& c = Coaster();
