@@ -54,9 +54,13 @@ class FormTest : public SeamsTest {
     }
     // Opens the page that holds the control.
     void Show(QWidget* control) {
+        if (QWidget* page = PageOf(control)) ui.PageControl->setCurrentWidget(page);
+    }
+    // The page that holds the control, or none: pages sit in the page control's stack.
+    QWidget* PageOf(QWidget* control) {
         for (QWidget* w = control; w; w = w->parentWidget())
-            if (w->parentWidget() && w->parentWidget()->parentWidget() == ui.PageControl)
-                ui.PageControl->setCurrentWidget(w);
+            if (w->parentWidget() && w->parentWidget()->parentWidget() == ui.PageControl) return w;
+        return nullptr;
     }
 
     QTemporaryDir EmptyDir;
