@@ -15,7 +15,7 @@ run: build
 	$(BUILD)/zephyrant
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -O ctest.log
 	@BUILD=$(BUILD) scripts/test-extra
 
 bench: build

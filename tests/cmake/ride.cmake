@@ -1,5 +1,3 @@
 # The window's tests also run the built ride runner and compare its rides with the window's own.
-if(TARGET zephyrant-ride AND TARGET test_app)
-  add_dependencies(test_app zephyrant-ride)
-  target_compile_definitions(test_app PRIVATE ZEPHYRANT_RIDE="$<TARGET_FILE:zephyrant-ride>")
-endif()
+add_dependencies(test_app zephyrant-ride)
+target_compile_definitions(test_app PRIVATE ZEPHYRANT_RIDE="$<TARGET_FILE:zephyrant-ride>")
