@@ -20,4 +20,6 @@ if ! "$BUILD/TrackFileFuzz" -max_total_time=60 -timeout=10 -print_final_stats=1 
   cat "$LOG"
   exit 1
 fi
-grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$LOG"
+grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$LOG"
+# The count of runs comes last, for the summary of make test.
+grep -E '^Done' "$LOG"

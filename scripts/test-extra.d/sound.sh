@@ -39,11 +39,14 @@ done
 pactl info >/dev/null
 
 # A skipped test would pass unseen: require that it ran.
+passed=0
 run() {
   local output
   output=$(timeout 60 "$TEST_PROGRAM" --gtest_filter="$1" </dev/null 2>&1) || { echo "$output"; return 1; }
   echo "$output" | grep -E '^\[ +(OK|SKIPPED|FAILED) +\]'
-  ! echo "$output" | grep -q '^\[  SKIPPED \]'
+  if echo "$output" | grep -q '^\[  SKIPPED \]'; then return 1; fi
+  passed=$((passed + $(echo "$output" | grep -c '^\[       OK \]')))
 }
 run 'QtSoundPlayerAudio.*'
 PULSE_SERVER="unix:$dir/nobody" run 'QtSoundPlayer.SaysInOneLineWhenThereIsNoAudioOutput'
+echo "sound: $passed passed, 0 failed"
