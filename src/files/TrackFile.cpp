@@ -177,15 +177,19 @@ TReadTrack ReadTrack(TFileStream& stream, TCoaster& coaster) {
     return track;
 }
 
+// Widens the box from Least to Greatest so that it holds P.
+void TakeIn(RealPoint& least, RealPoint& greatest, RealPoint p) {
+    least = {std::min(least.x, p.x), std::min(least.y, p.y)};
+    greatest = {std::max(greatest.x, p.x), std::max(greatest.y, p.y)};
+}
+
 // The world is the bounding box of the control points; the search starts from the last one, which with no
 // points is the phantom entry 0.
 void FindWorld(TReadTrack& track) {
     const TBSpline& spline = track.Spline;
     RealPoint least = spline.Points[spline.NbrPoints], greatest = least;
     for (int32_t i = 1; i <= spline.NbrPoints; ++i) {
-        const RealPoint p = spline.Points[i];
-        least = {std::min(least.x, p.x), std::min(least.y, p.y)};
-        greatest = {std::max(greatest.x, p.x), std::max(greatest.y, p.y)};
+        TakeIn(least, greatest, spline.Points[i]);
     }
     track.WorldLeft = least.x;
     track.WorldRight = greatest.x;
@@ -221,8 +225,7 @@ void MapIntoView(TReadTrack& track, int32_t width, int32_t height) {
         CheckedPixels(p.x);
         CheckedPixels(p.y);
         track.Spline.SetPoint(static_cast<uint16_t>(i), p.x, p.y);
-        least = {std::min(least.x, p.x), std::min(least.y, p.y)};
-        greatest = {std::max(greatest.x, p.x), std::max(greatest.y, p.y)};
+        TakeIn(least, greatest, p);
     }
     track.ScreenLeft = least.x;
     track.ScreenRight = greatest.x;
