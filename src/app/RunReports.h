@@ -16,8 +16,8 @@ struct TRunReport {
     float AccelNorm = 0;
     float GForce = 0;   // multiples of gravity
     float Distance = 0; // world units
-    float FlyHeight =
-        0;             // height off the track, never below 0: screen pixels, the unit of the max-fly setting
+    // Height off the track, never below 0: screen pixels, the unit of the max-fly setting.
+    float FlyHeight = 0;
     int32_t Index = 0; // the lead cart's path segment
 };
 
