@@ -49,4 +49,4 @@ run() {
 }
 run 'QtSoundPlayerAudio.*'
 PULSE_SERVER="unix:$dir/nobody" run 'QtSoundPlayer.SaysInOneLineWhenThereIsNoAudioOutput'
-echo "sound: $passed passed, 0 failed"
+echo "$passed passed, 0 failed"
