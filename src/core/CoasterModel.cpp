@@ -172,8 +172,7 @@ void TCoaster::SetCartHeight(float height) {
     ChangeInteger(CartHeight, RoundHalfEven(static_cast<double>(height) * Scale));
 }
 void TCoaster::SetNbrCarts(int32_t n) {
-    NbrCarts = n;
-    Modified = 1;
+    AssignAndMark(NbrCarts, n);
 }
 float TCoaster::GetVZero() const {
     return ToWorld(VZero, Scale);
@@ -206,22 +205,17 @@ void TCoaster::SetConstrained(uint8_t constrained) {
     Modified = 1;
 }
 void TCoaster::SetHorizonHeight(int32_t h) {
-    HorizonHeight = h;
-    Modified = 1;
+    AssignAndMark(HorizonHeight, h);
 }
 void TCoaster::SetScreenLeft(float v) {
-    ScreenLeft = v;
-    Modified = 1;
+    AssignAndMark(ScreenLeft, v);
 }
 void TCoaster::SetScreenRight(float v) {
-    ScreenRight = v;
-    Modified = 1;
+    AssignAndMark(ScreenRight, v);
 }
 void TCoaster::SetScreenTop(float v) {
-    ScreenTop = v;
-    Modified = 1;
+    AssignAndMark(ScreenTop, v);
 }
 void TCoaster::SetScreenBottom(float v) {
-    ScreenBottom = v;
-    Modified = 1;
+    AssignAndMark(ScreenBottom, v);
 }

@@ -267,6 +267,11 @@ class TCoaster : public TPaintBox {
   private:
     void ChangeSingle(float& field, float value);
     void ChangeInteger(int32_t& field, int32_t value);
+    // Stores the value and marks the coaster changed, even when the value is the same.
+    template <typename T> void AssignAndMark(T& field, T value) {
+        field = value;
+        Modified = 1;
+    }
     // The tighter of the two fits of a world into a view rectangle; 1 for an empty world.
     static float FitScale(float sl, float sr, float st, float sb, float wl, float wr, float wb, float wt);
     void FitScaleToWorld();
