@@ -28,6 +28,8 @@ QImage WhiteImage(int width, int height) {
 
 struct DrawingCase {
     const char* Name;
+    // Test names and failure messages show the row's name, not its bytes.
+    friend void PrintTo(const DrawingCase& row, std::ostream* os) { *os << row.Name; }
     std::function<void(TCanvas&)> Draw;
     QStringList Expected;
 };

@@ -83,6 +83,8 @@ TEST_F(SceneRendering, MovedControlPointMovesOnlyTheThinCurve) {
 
 struct MarkerCase {
     const char* Name;
+    // Test names and failure messages show the row's name, not its bytes.
+    friend void PrintTo(const MarkerCase& row, std::ostream* os) { *os << row.Name; }
     std::vector<RealPoint> Points;
     std::vector<QPoint> Markers;
 };
