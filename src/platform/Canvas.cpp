@@ -303,8 +303,9 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& src) {
     const int64_t bottom = std::min<int64_t>({dest.Bottom, to.Height(), from.height() - dy, src.Bottom - dy});
     if (left >= right) return;
     const uchar* bits = from.constBits();
+    const int64_t stride = from.bytesPerLine();
     for (int64_t y = top; y < bottom; ++y) {
-        const auto* line = reinterpret_cast<const uint32_t*>(bits + (y + dy) * from.bytesPerLine());
+        const auto* line = reinterpret_cast<const uint32_t*>(bits + (y + dy) * stride);
         std::memcpy(to.Row(y) + left, line + left + dx, size_t(right - left) * sizeof(uint32_t));
     }
 }
