@@ -58,13 +58,12 @@ class TFloorWalk {
         DivMod(a, 1, 0, FStep, FStepRest);
     }
     int64_t Value() const { return FValue; }
+    // Without a branch: whether the rest carries changes from step to step, which defeats prediction.
     void Next() {
-        FValue += FStep;
         FRest += FStepRest;
-        if (FRest >= FDivisor) {
-            FRest -= FDivisor;
-            ++FValue;
-        }
+        const bool carry = FRest >= FDivisor;
+        FValue += FStep + carry;
+        FRest -= carry ? FDivisor : 0;
     }
 
   private:
@@ -186,6 +185,17 @@ class TEllipseSpans {
     int64_t FTop, FBottom;
     double FCentreX, FCentreY, FHalfWidth, FInverseHalfHeight;
 };
+// A row crosses a handful of edges, in an order that flips from shape to shape: exchanging every pair
+// without a branch beats any sort that guesses whether to swap.
+void SortFew(std::vector<int64_t>& values) {
+    for (size_t i = 1; i < values.size(); ++i)
+        for (size_t k = i; k > 0; --k) {
+            const int64_t a = values[k - 1], b = values[k];
+            values[k - 1] = std::min(a, b);
+            values[k] = std::max(a, b);
+        }
+}
+
 void Line(TRaster& r, TPoint from, TPoint to, int width, uint32_t colour) {
     if (width > 1)
         WideLine(r, from, to, width, colour);
@@ -282,7 +292,7 @@ void TCanvas::Polygon(const TPoint* points, int count) {
                 FCrossings.push_back(e.X + e.Column.Value());
                 e.Column.Next();
             }
-            std::sort(FCrossings.begin(), FCrossings.end());
+            SortFew(FCrossings);
             for (size_t i = 0; i + 1 < FCrossings.size(); i += 2)
                 raster.Span(j, FCrossings[i], FCrossings[i + 1] - 1, brush);
         }
