@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 namespace {
 constexpr double Infinity = std::numeric_limits<double>::infinity();
@@ -170,10 +171,7 @@ class TEllipseSpans {
     TEllipseSpans(int x1, int y1, int x2, int y2)
         : FTop(y1), FBottom(y2), FCentreX((double(x1) + x2) / 2), FCentreY((double(y1) + y2) / 2),
           FHalfWidth((double(x2) - x1) / 2), FInverseHalfHeight(2 / (double(y2) - y1)) {}
-    // Lo > Hi for a row without pixels.
-    struct TSpan {
-        int64_t Lo = 1, Hi = 0;
-    };
+    using TSpan = TCanvas::TSpan;
     TSpan Row(int64_t j) const {
         if (j < FTop || j >= FBottom) return {};
         const double v = (j + 0.5 - FCentreY) * FInverseHalfHeight;
@@ -251,9 +249,14 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     const uint32_t pen = FPenColor.rgb(), brush = FBrushColor.rgb();
     const int64_t top = std::max<int64_t>(y1, 0), bottom = std::min<int64_t>(y2, raster.Height());
     const bool filled = FBrushStyle == TBrushStyle::Solid;
-    TEllipseSpans::TSpan above = spans.Row(top - 1), row = spans.Row(top);
+    // All rows first, so that their square roots overlap instead of waiting on the filling.
+    FEllipseRows.clear();
+    for (int64_t j = top - 1; j <= bottom; ++j)
+        FEllipseRows.push_back(spans.Row(j));
     for (int64_t j = top; j < bottom; ++j) {
-        const TEllipseSpans::TSpan below = spans.Row(j + 1);
+        const auto [above, row, below] =
+            std::tie(FEllipseRows[size_t(j - top)], FEllipseRows[size_t(j - top + 1)],
+                     FEllipseRows[size_t(j - top + 2)]);
         // Inside are the pixels whose four neighbours all belong to the ellipse; the rest is outline.
         const int64_t innerLo = std::max({row.Lo + 1, above.Lo, below.Lo});
         const int64_t innerHi = std::min({row.Hi - 1, above.Hi, below.Hi});
@@ -264,8 +267,6 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
             raster.Span(j, row.Lo, innerLo - 1, pen);
             raster.Span(j, innerHi + 1, row.Hi, pen);
         }
-        above = row;
-        row = below;
     }
 }
 

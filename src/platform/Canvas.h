@@ -53,6 +53,11 @@ class TCanvas {
 
     QImage& Image() { return FImage; }
 
+    // Pixel columns Lo to Hi of a row; Lo > Hi for a row without pixels.
+    struct TSpan {
+        int64_t Lo = 1, Hi = 0;
+    };
+
   private:
     QImage& FImage;
     QColor FPenColor = clBlack;
@@ -64,6 +69,7 @@ class TCanvas {
     struct TEdgeWalk;
     std::vector<TEdgeWalk> FEdges;
     std::vector<int64_t> FCrossings;
+    std::vector<TSpan> FEllipseRows;
 };
 
 // An off-screen image with a canvas.
