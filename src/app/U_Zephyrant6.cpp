@@ -40,6 +40,7 @@ TForm1::TForm1(TStartMode mode, QWidget* parent)
     notice->setMinimumWidth(50);
     ui->StatusBar2->addWidget(notice, 1);
     WireControls();
+    CreateMenus();
     // Centred on the desktop at the designed size until start-up maximises it.
     if (const QScreen* desktop = screen()) move(desktop->availableGeometry().center() - rect().center());
     FormCreate();

@@ -11,6 +11,7 @@
 class QCloseEvent;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPaintEvent;
 class QResizeEvent;
 class TCoaster;
@@ -85,6 +86,13 @@ class TForm1 : public QMainWindow {
     void trackScaleBtnClick();
     void FormResize();
 
+    // The menu bar's menus; each item runs the same handler as its control.
+    QMenu* FileMenu = nullptr;
+    QMenu* EditMenu = nullptr;
+    QMenu* ViewMenu = nullptr;
+    QMenu* RideMenu = nullptr;
+    QMenu* HelpMenu = nullptr;
+
     std::unique_ptr<TCoaster> Coaster;
     // The stop flag: nonzero asks a running loop to end at its next check.
     int Tag = 0;
@@ -105,6 +113,7 @@ class TForm1 : public QMainWindow {
   private:
     void BindSpinners();
     void WireControls();
+    void CreateMenus();
     void ShowMakersNotice();
     void ShowLoopTime(int64_t counts, int64_t frequency, int64_t steps);
     void ShowPlacement();
