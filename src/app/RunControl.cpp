@@ -99,6 +99,7 @@ void TForm1::ResetBtnClick() {
     Coaster->DrawCarts();
     Paused = 0;
     RestartExtremes();
+    Ride.Clear();
     ReportValues();
     ShowPlacement();
 }

@@ -64,6 +64,7 @@ TRunReport MakeRunReport(const TCoaster& c) {
 
 void TForm1::ReportValues() {
     const TRunReport r = MakeRunReport(*Coaster);
+    Ride.Append(r);
     ui->Runrptlbl->setText(ReportText(r.RunTime, 5));
     ui->XrptLbl->setText(ReportText(r.X, 4));
     ui->YRptLbl->setText(ReportText(r.Y, 4));

@@ -2,6 +2,8 @@
 // The main window: the track view over the placeholder Image1, the pages of parameters, reports and
 // information below it, the four run buttons and the status bar. It owns the one coaster and drives
 // its runs in a cooperative loop on the user-interface thread.
+#include "charts/RideRecorder.h"
+
 #include <QChar>
 #include <QMainWindow>
 #include <QString>
@@ -15,7 +17,6 @@ class QMenu;
 class QPaintEvent;
 class QResizeEvent;
 class TCoaster;
-struct TRunReport;
 class TUpDown;
 namespace Ui {
 class TForm1;
@@ -94,6 +95,8 @@ class TForm1 : public QMainWindow {
     QMenu* HelpMenu = nullptr;
 
     std::unique_ptr<TCoaster> Coaster;
+    // Every row reported since the last reset.
+    TRideRecorder Ride;
     // The stop flag: nonzero asks a running loop to end at its next check.
     int Tag = 0;
     uint8_t Paused = 0;

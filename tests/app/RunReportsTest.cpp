@@ -157,6 +157,19 @@ TEST_F(RunReportsTest, StartAfterPauseWritesFromTheFirstDataRowAgain) {
     EXPECT_EQ(ui.DebugGrid->item(0, 0)->text(), " 0.77");
 }
 
+TEST_F(RunReportsTest, TheRideRecordHoldsTheResetAndEveryStepAcrossAPause) {
+    DuringNextLoop([&] { Click(ui.StopBtn); });
+    Click(ui.StartBtn);
+    Click(ui.StartBtn);
+    const std::vector<TRunReport>& rows = Form.Ride.Rows();
+    ASSERT_EQ(rows.size(), RideSteps + 1u);
+    EXPECT_EQ(rows.front().RunTime, 0);
+    EXPECT_NEAR(rows.back().RunTime, 45.85, 0.001);
+    EXPECT_EQ(rows.back().Velocity, 0) << "the ended run's final zeros";
+    Form.ResetBtnClick();
+    EXPECT_EQ(Form.Ride.Rows().size(), 1u);
+}
+
 TEST_F(RunReportsTest, NumbersUseTheUsersSeparators) {
     struct Case {
         QLocale Locale;
