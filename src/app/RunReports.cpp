@@ -59,6 +59,8 @@ TRunReport MakeRunReport(const TCoaster& c) {
     r.Distance = c.GetDistance();
     r.FlyHeight = std::max(c.FlyHeight, 0.0f);
     r.Index = c.CartPos.Index;
+    r.OnChain = c.OnChain != 0;
+    r.Flying = c.Flying != 0;
     return r;
 }
 

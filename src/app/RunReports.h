@@ -19,6 +19,7 @@ struct TRunReport {
     // Height off the track, never below 0: screen pixels, the unit of the max-fly setting.
     float FlyHeight = 0;
     int32_t Index = 0; // the lead cart's path segment
+    uint8_t OnChain = 0, Flying = 0;
 };
 
 TRunReport MakeRunReport(const TCoaster& coaster);

@@ -1,5 +1,6 @@
 // The headless ride runner: rides a track on a hidden main window with the window's own reset, step and
 // reports, and prints every report as a CSV row at full precision, or the run values at the end.
+#include "app/RideCsv.h"
 #include "app/RunReports.h"
 #include "app/U_Zephyrant6.h"
 #include "core/U_CoasterB.h"
@@ -38,8 +39,6 @@ reset, step and reports, and prints one CSV row for the reset and one for each s
 Exit status: 0 the ride ended by itself, 1 the track file cannot be read or written,
 2 bad arguments, 3 --max-steps cut the ride.
 )";
-
-constexpr char Heading[] = "Time,Xval,Yval,Theta,V,Vx,Vy,a(tang.),a(norm.),g,Dist,Index,Fly,OnChain,Flying\n";
 
 enum TExitCode { RideEnded = 0, TrackFailed = 1, BadArguments = 2, StepsCut = 3 };
 
@@ -156,21 +155,8 @@ class TConsoleDialogs : public TDialogs {
     }
 };
 
-// "%.9g" in the C locale, whatever the user's locale: every float comes back exactly from it.
-std::string Number(double value) {
-    char buffer[32];
-    return {buffer, std::to_chars(buffer, std::end(buffer), value, std::chars_format::general, 9).ptr};
-}
-
 void PrintRow(const TCoaster& coaster) {
-    const TRunReport r = MakeRunReport(coaster);
-    std::string line;
-    for (const float value : {r.RunTime, r.X, r.Y, r.Theta, r.Velocity, r.Vx, r.Vy, r.AccelTang, r.AccelNorm,
-                              r.GForce, r.Distance})
-        line += Number(value) + ',';
-    line += std::to_string(r.Index) + ',' + Number(r.FlyHeight) + ',';
-    line += std::to_string(coaster.OnChain != 0) + ',' + std::to_string(coaster.Flying != 0) + '\n';
-    std::fputs(line.c_str(), stdout);
+    std::fputs(RideCsvRow(MakeRunReport(coaster)).c_str(), stdout);
 }
 
 // The "Run  values" page: the current values of the last report with the window's extremes.
@@ -188,9 +174,9 @@ void PrintSummary(const TForm1& form, int steps) {
         {"Car height off track", r.FlyHeight, form.FlyMin, form.FlyMax},
     };
     for (const Quantity& q : quantities)
-        std::printf("%s: current %s minimum %s maximum %s\n", q.Caption, Number(q.Current).c_str(),
-                    Number(q.Min).c_str(), Number(q.Max).c_str());
-    std::printf("Run time: %s\nSteps: %d\n", Number(r.RunTime).c_str(), steps);
+        std::printf("%s: current %s minimum %s maximum %s\n", q.Caption, FullPrecision(q.Current).c_str(),
+                    FullPrecision(q.Min).c_str(), FullPrecision(q.Max).c_str());
+    std::printf("Run time: %s\nSteps: %d\n", FullPrecision(r.RunTime).c_str(), steps);
 }
 
 // The track file as the window loads it into its first coaster; the built-in track shown as at start-up.
@@ -203,7 +189,7 @@ void LoadTrack(TForm1& form, const QString& track) {
 
 // Reset, then Step until the run ends, as Start runs it; every report becomes a row.
 int RideToEnd(TForm1& form, const TRideOptions& options) {
-    if (!options.Summary) std::fputs(Heading, stdout);
+    if (!options.Summary) std::fputs(RideCsvHeading, stdout);
     form.ResetBtnClick();
     if (!options.Summary) PrintRow(*form.Coaster);
     int steps = 0;
