@@ -116,8 +116,11 @@ void TForm1::SoundboxClick() {
 
 void TForm1::DesignBoxClick() {
     if (!Coaster) return;
-    Coaster->DesignMode = ui->DesignBox->isChecked() ? 1 : 0;
-    Coaster->DrawDesign(CurveSteps);
+    if (ui->DesignBox->isChecked())
+        Coaster->DesignMode = 1;
+    else
+        Coaster->LeaveDesignMode();
+    Coaster->Redraw();
 }
 
 void TForm1::PosLblBoxClick() {

@@ -46,7 +46,7 @@ void TForm1::StartBtnClick() {
     StepCount = 0;
     Paused = 0;
     ui->DesignBox->setChecked(false);
-    if (Coaster) Coaster->DesignMode = 0;
+    if (Coaster) Coaster->LeaveDesignMode();
     ui->DebugGrid->setRowCount(1);
 
     TClock& clock = TClock::Current();

@@ -11,12 +11,16 @@
 #include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
 // The maker's notice on the About page and in the status bar.
 const QString MakersNotice = QStringLiteral("Free to use, to share and to change.");
+// The least height of the track area, enough to see and scroll a part of the view.
+constexpr int MinTrackHeight = 120;
 
 // Connects a control's signal to a handler of the form, under the default error handling.
 template <typename Sender, typename Signal>
@@ -41,6 +45,7 @@ TForm1::TForm1(TStartMode mode, QWidget* parent)
     ui->StatusBar2->addWidget(notice, 1);
     WireControls();
     CreateMenus();
+    SetMinimumSize();
     // Centred on the desktop at the designed size until start-up maximises it.
     if (const QScreen* desktop = screen()) move(desktop->availableGeometry().center() - rect().center());
     FormCreate();
@@ -111,6 +116,8 @@ void TForm1::WireControls() {
 void TForm1::CreateCoaster() {
     Coaster.reset();
     Coaster = std::make_unique<TCoaster>(ui->Image1);
+    // The track area scrolls over the whole view, whatever space the window leaves it.
+    ui->TrackContent->resize(Coaster->size());
     Coaster->show();
 }
 
@@ -119,15 +126,24 @@ void TForm1::ShowMakersNotice() {
 }
 
 // The page control sits on the status bar, the button panel at the right edge level with the page
-// control's top, and the track area fills the rest above them.
+// control's top, and the track area fills the rest above them. The view keeps its size: the track
+// area scrolls when it is the smaller; the placeholder takes the size a new view would have.
 void TForm1::FormResize() {
     // The client area ends at the status bar.
     const QWidget* client = ui->ClientArea;
     const int pageTop = client->height() - ui->PageControl->height();
     ui->PageControl->move(ui->PageControl->x(), pageTop);
     ui->Panel2->move(client->width() - ui->Panel2->width(), pageTop);
+    ui->TrackArea->setGeometry(0, 0, client->width(), pageTop);
     ui->Image1->resize(client->width(), pageTop - 10);
     if (Coaster) ShowProperties();
+}
+
+// Room for the pages, for the tabs beside the run buttons, and for a strip of the track view.
+void TForm1::SetMinimumSize() {
+    const int tabsAndButtons = ui->PageControl->tabBar()->sizeHint().width() + ui->Panel2->width();
+    ui->ClientArea->setMinimumSize(std::max(ui->PageControl->width(), tabsAndButtons),
+                                   ui->PageControl->height() + MinTrackHeight);
 }
 
 // Start-up waits for the first painting: by then a window manager has given the window its

@@ -117,6 +117,7 @@ class TForm1 : public QMainWindow {
     void BindSpinners();
     void WireControls();
     void CreateMenus();
+    void SetMinimumSize();
     void ShowMakersNotice();
     void ShowLoopTime(int64_t counts, int64_t frequency, int64_t steps);
     void ShowPlacement();

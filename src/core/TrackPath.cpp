@@ -141,7 +141,7 @@ bool TCoaster::LocateOnPath(TrackPosition& pos, float d) const {
 }
 
 void TCoaster::ResetRun(int32_t maxFly) {
-    DesignMode = 0;
+    LeaveDesignMode();
     PosLabel->hide();
     SamplePath(*this);
     DrawLandscape();
@@ -173,4 +173,11 @@ void TCoaster::ResetRun(int32_t maxFly) {
     const uint16_t n = Spline.PointCount();
     TrackEndX = n >= 2 ? Spline.GetPoint(n - 1).x : CartPos.X;
     Invalidate();
+}
+
+// The carts are composed over the background, which must show the same landscape as the view.
+void TCoaster::RedrawLandscape() {
+    DrawLandscape();
+    CaptureBackground(*this);
+    Redraw();
 }

@@ -165,6 +165,12 @@ class TCoaster : public TPaintBox {
     void DrawDesign(int32_t steps);
     void CoasterPaint();
     void DrawCarts();
+    // Drawn onto the view and shown at once, where a repaint request would show it only later:
+    // the design drawing or the run's, by the mode (CoasterPaint), or the design drawing itself.
+    void Redraw();
+    void RedrawDesign(int32_t steps);
+    // Landscape and the background of the carts anew (after a change of the horizon), shown at once.
+    void RedrawLandscape();
 
     // Design-mode editing.
     void CoasterMouseDown(TMouseButton button, int32_t x, int32_t y);
@@ -190,6 +196,8 @@ class TCoaster : public TPaintBox {
     void LockTemplatesClick();
     // Drops a picked-up template without removing it.
     void DropActiveTemplate();
+    // Design mode off; a template being carried is dropped where it is.
+    void LeaveDesignMode();
 
     // The track file.
     void SaveToStream(TFileStream& stream);
@@ -222,6 +230,8 @@ class TCoaster : public TPaintBox {
     QAction* DeleteTemplateItem = nullptr;
     QAction* LockTemplatesItem = nullptr;
     int32_t PopupPointIndex = 0;
+    // Where the menu last opened, in view pixels: a point added from it goes there.
+    TPoint PopupPos;
     QString FileVersion;
     uint8_t LoopEntry = 0;
     std::vector<std::unique_ptr<TTemplate>> Templates;

@@ -164,7 +164,7 @@ void TForm1::SkylineUDClick() {
     if (!Coaster) return;
     Coaster->SetHorizonHeight(
         RoundHalfEven(static_cast<double>(ui->SkylineUD->Position() * Coaster->height()) / 100));
-    Coaster->Invalidate();
+    Coaster->RedrawLandscape();
 }
 
 // Scales the view rectangle about its top-left corner; the world stays.

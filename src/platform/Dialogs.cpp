@@ -10,15 +10,18 @@ QWidget* ActiveWindow() {
     return QApplication::activeWindow();
 }
 
-// "Text|pattern|Text|pattern" as Qt's ";;"-separated name filters.
-QString QtFilter(const QString& filter) {
+// "Text|pattern|Text|pattern" as the dialog's name filters. Each text is shown as it is, its pattern
+// apart from it: a text may say "(*.*)" while the pattern "*" also matches the names without a dot.
+void SetFilters(QFileDialog& dialog, const QString& filter) {
     const QStringList parts = filter.split('|');
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        const QString text = parts[i];
-        filters << (text.contains('(') ? text : text + " (" + parts[i + 1].trimmed() + ")");
+        const QString pattern = parts[i + 1].trimmed();
+        filters << parts[i] + " (" + (pattern == "*.*" ? QStringLiteral("*") : pattern) + ")";
     }
-    return filters.join(";;");
+    // Shows each filter without its last parenthesis, the pattern added above.
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog.setNameFilters(filters);
 }
 
 QString StartPath(const TFileDialogRequest& r) {
@@ -39,16 +42,22 @@ TModalResult TQtDialogs::Confirm(const QString& text) {
 }
 
 bool TQtDialogs::OpenFile(const TFileDialogRequest& r, QString& path) {
-    QString chosen =
-        QFileDialog::getOpenFileName(ActiveWindow(), QString(), StartPath(r), QtFilter(r.Filter));
-    if (chosen.isEmpty()) return false;
-    if (!r.DefaultExt.isEmpty() && QFileInfo(chosen).suffix().isEmpty()) chosen += "." + r.DefaultExt;
-    path = chosen;
+    QFileDialog dialog(ActiveWindow(), QString(), StartPath(r));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // Qt's own dialog gives the default suffix to a typed name only; a native one would add it to a
+    // chosen file without an extension too.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    SetFilters(dialog, r.Filter);
+    dialog.setDefaultSuffix(r.DefaultExt);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    path = dialog.selectedFiles().first();
     return true;
 }
 
 bool TQtDialogs::SaveFile(const TFileDialogRequest& r, QString& path) {
-    QFileDialog dialog(ActiveWindow(), QString(), StartPath(r), QtFilter(r.Filter));
+    QFileDialog dialog(ActiveWindow(), QString(), StartPath(r));
+    SetFilters(dialog, r.Filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // Replacing an existing file is not questioned; creating a new one is, when asked for.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);

@@ -5,23 +5,23 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace {
 
-// The character a key types: the control characters of Enter and Backspace, otherwise its text.
+// The character a key types: the control characters of Enter and Backspace, otherwise its text when
+// that is printable; none for keys that edit or move (Delete gives the text U+007F) and for shortcuts.
 QChar TypedChar(const QKeyEvent& e) {
+    if (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return QChar();
     switch (e.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         return QChar('\r');
     case Qt::Key_Backspace:
         return QChar('\b');
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return QChar();
     default:
-        return e.text().isEmpty() ? QChar() : e.text().at(0);
+        return !e.text().isEmpty() && e.text().at(0).isPrint() ? e.text().at(0) : QChar();
     }
 }
 
@@ -41,6 +41,39 @@ class KeyPressFilter : public QObject {
 
   private:
     std::function<void(QChar&)> FHandler;
+};
+
+// One step per notch of a wheel (120 eighths of a degree), fine-grained wheels adding up to notches.
+class StepFilter : public QObject {
+  public:
+    StepFilter(QWidget* widget, std::function<void(int)> handler)
+        : QObject(widget), FHandler(std::move(handler)) {}
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) return StepByKey(*static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::Wheel) return StepByWheel(*static_cast<QWheelEvent*>(event));
+        return false;
+    }
+
+  private:
+    bool StepByKey(const QKeyEvent& e) {
+        if (e.key() != Qt::Key_Up && e.key() != Qt::Key_Down) return false;
+        FHandler(e.key() == Qt::Key_Up ? +1 : -1);
+        return true;
+    }
+    bool StepByWheel(const QWheelEvent& e) {
+        FWheel += e.angleDelta().y();
+        for (; FWheel >= WheelNotch; FWheel -= WheelNotch)
+            FHandler(+1);
+        for (; FWheel <= -WheelNotch; FWheel += WheelNotch)
+            FHandler(-1);
+        return true;
+    }
+
+    static constexpr int WheelNotch = 120;
+    std::function<void(int)> FHandler;
+    int FWheel = 0;
 };
 
 class ExitFilter : public QObject {
@@ -63,6 +96,10 @@ class ExitFilter : public QObject {
 
 void OnKeyPress(QWidget* edit, std::function<void(QChar&)> handler) {
     edit->installEventFilter(new KeyPressFilter(edit, std::move(handler)));
+}
+
+void OnStep(QWidget* widget, std::function<void(int)> handler) {
+    widget->installEventFilter(new StepFilter(widget, std::move(handler)));
 }
 
 void OnExit(QWidget* edit, std::function<void()> handler) {

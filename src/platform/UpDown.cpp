@@ -1,5 +1,7 @@
 #include "platform/UpDown.h"
 
+#include "platform/EditEvents.h"
+
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,6 +37,7 @@ TUpDown::TUpDown(QWidget* parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     connect(FUp, &QToolButton::clicked, this, [this] { ClickArrow(+1); });
     connect(FDown, &QToolButton::clicked, this, [this] { ClickArrow(-1); });
+    OnStep(this, [this](int direction) { ClickArrow(direction); });
 }
 
 QSize TUpDown::sizeHint() const {
@@ -67,6 +70,8 @@ void TUpDown::SetRange(int min, int max) {
 
 void TUpDown::SetAssociate(QLineEdit* edit) {
     FAssociate = edit;
+    // Up, Down and the wheel step it as they step a spin box.
+    OnStep(edit, [this](int direction) { ClickArrow(direction); });
     ShowPosition();
 }
 

@@ -98,7 +98,9 @@ void TCoaster::DrawCarts() {
     frame.CopyRect(previous, BackgroundBitmap.Canvas(), previous);
     for (int32_t k = 1; k <= carts; ++k)
         DrawCart(frame, CartShapes[k]);
+    Running = 1;
+    // Carts are not drawn in design mode: the train goes on in the frame, under the design drawing.
+    if (DesignMode) return;
     Canvas().CopyRect(UpdateRect, frame, UpdateRect);
     Flush(UpdateRect);
-    Running = 1;
 }

@@ -180,8 +180,7 @@ void TCoaster::CoasterMouseMove(int32_t x, int32_t y) {
     else if (py > ScreenBottom)
         ScreenBottom = py;
     // Drawn and shown at once: a repaint request would come later and draw the finer curve.
-    DrawDesign(DragSegments);
-    Flush(ClientRect());
+    RedrawDesign(DragSegments);
 }
 
 void TCoaster::CoasterMouseUp(TMouseButton button, int32_t x, int32_t y) {

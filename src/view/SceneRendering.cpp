@@ -43,11 +43,11 @@ void TCoaster::DrawDesign(int32_t steps) {
     DrawLandscape();
     TCanvas& canvas = Canvas();
     const TRect clip = canvas.ClipRect();
-    // Without control points there is no curve to draw, nor markers.
-    if (clip.Right <= clip.Left || Spline.PointCount() == 0) return;
+    if (clip.Right <= clip.Left) return;
     canvas.SetPenColor(clBlack);
     canvas.SetPenWidth(1);
-    for (int32_t i = 0; i <= steps; ++i) {
+    // Without control points there is no curve, nor markers; the templates still take clicks and show.
+    for (int32_t i = 0; Spline.PointCount() > 0 && i <= steps; ++i) {
         const TPoint p = CurvePoint(Spline, i, steps);
         if (i == 0)
             canvas.MoveTo(p.X, p.Y);
@@ -73,4 +73,14 @@ void TCoaster::CoasterPaint() {
     }
     DrawLandscape();
     DrawCarts();
+}
+
+void TCoaster::Redraw() {
+    CoasterPaint();
+    Flush(ClientRect());
+}
+
+void TCoaster::RedrawDesign(int32_t steps) {
+    DrawDesign(steps);
+    Flush(ClientRect());
 }

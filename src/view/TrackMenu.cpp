@@ -65,25 +65,24 @@ void TCoaster::BuildTrackMenu() {
 
 void TCoaster::TrackMenuPopup() {
     const QPoint cursor = CursorInView();
+    PopupPos = {cursor.x(), cursor.y()};
     const int32_t marker = MarkerAt(static_cast<float>(cursor.x()), static_cast<float>(cursor.y()));
     DeletePointItem->setEnabled(marker > 0);
     if (marker > 0) PopupPointIndex = marker;
 }
 
+// The point goes where the menu was opened, not where the item was clicked.
 void TCoaster::AddPointClick() {
-    const QPoint cursor = CursorInView();
-    Spline.InsertPoint(InsertionIndex(Spline, cursor),
-                       {static_cast<float>(cursor.x()), static_cast<float>(cursor.y())});
-    DrawDesign(CurveSteps);
-    Flush(ClientRect());
+    const QPoint at(PopupPos.X, PopupPos.Y);
+    Spline.InsertPoint(InsertionIndex(Spline, at), {static_cast<float>(at.x()), static_cast<float>(at.y())});
+    RedrawDesign(CurveSteps);
     Modified = 1;
 }
 
 void TCoaster::DeletePointClick() {
     if (PopupPointIndex <= 0) return;
     Spline.DeletePoint(static_cast<uint16_t>(PopupPointIndex));
-    CoasterPaint();
-    Flush(ClientRect());
+    Redraw();
     Modified = 1;
 }
 
@@ -115,4 +114,9 @@ void TCoaster::DropActiveTemplate() {
     TemplateDragMode = tdNone;
     setCursor(Qt::ArrowCursor);
     DeleteTemplateItem->setEnabled(false);
+}
+
+void TCoaster::LeaveDesignMode() {
+    DesignMode = 0;
+    DropActiveTemplate();
 }

@@ -31,7 +31,9 @@ TRide RideSample(const QString& fileName, QSize view) {
     TForm1 form(TStartMode::Manual);
     form.TrackDir = noDefaultTrack.path() + '/';
     form.show();
-    form.resize(view + (form.size() - form.ui->Image1->size()));
+    // The view takes the placeholder's size, also where the window could not be that small: the track
+    // area scrolls over it.
+    form.ui->Image1->resize(view);
     form.FormActivate();
     form.LoadTrackFile(SampleFolder.filePath(fileName));
     EXPECT_EQ(form.Coaster->size(), view);

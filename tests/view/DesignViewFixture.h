@@ -65,11 +65,17 @@ class DesignView : public SeamsTest {
         PutCursor(p);
         Click(p, Qt::RightButton);
     }
-    // Chooses a menu item with the cursor at P, as the user does when the menu has opened there.
+    // Chooses a menu item with the cursor at P, where the item lies in the menu.
     void Choose(QAction* item, QPoint p) {
         PutCursor(p);
         C.TrackMenu->hide();
         item->trigger();
+    }
+
+    // Chooses a menu item of the menu opened at P, with the cursor on the item, away from P.
+    void ChooseFromMenuAt(QAction* item, QPoint p) {
+        OpenMenuAt(p);
+        Choose(item, p + QPoint(80, 10));
     }
 
     // Replaces the track with these control points.

@@ -117,11 +117,11 @@ TEST_F(TrackMenu, DeletePointWithoutAMarkerIndexDoesNothing) {
     EXPECT_EQ(C.Modified, 0);
 }
 
-TEST_F(TrackMenu, AddPointInsertsNearestTheCursorAtStartMiddleAndEnd) {
+TEST_F(TrackMenu, AddPointInsertsWhereTheMenuOpenedAtStartMiddleAndEnd) {
     const RealPoint middle = C.Spline.Evaluate(0.5f);
     struct Row {
         const char* Name;
-        QPoint Cursor;
+        QPoint MenuAt;
         int32_t Index;
     };
     const Row rows[] = {
@@ -135,9 +135,10 @@ TEST_F(TrackMenu, AddPointInsertsNearestTheCursorAtStartMiddleAndEnd) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
         C.Spline = track;
+        OpenMenuAt(row.MenuAt);
         C.Modified = 0;
-        Choose(C.AddPointItem, row.Cursor);
-        EXPECT_EQ(Points(C.Spline), Inserted(Points(track), row.Index, row.Cursor));
+        Choose(C.AddPointItem, row.MenuAt + QPoint(80, 10));
+        EXPECT_EQ(Points(C.Spline), Inserted(Points(track), row.Index, row.MenuAt));
         EXPECT_EQ(C.Modified, 1);
         const QPoint marker = Marker(row.Index);
         EXPECT_TRUE(!C.rect().contains(marker) || IsRed(PixelAt(marker))) << "drawn at once";
@@ -153,7 +154,7 @@ TEST_F(TrackMenu, AddPointRoundsTheInsertionIndexHalvesToEven) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.CursorX);
         SetTrack(StraightTrack);
-        Choose(C.AddPointItem, {row.CursorX, 200});
+        ChooseFromMenuAt(C.AddPointItem, {row.CursorX, 200});
         EXPECT_EQ(C.Spline.GetPoint(row.Index).x, row.CursorX);
         EXPECT_EQ(C.Spline.PointCount(), 11);
     }
@@ -164,7 +165,9 @@ TEST_F(TrackMenu, TheHundredAndFirstPointIsRefusedWithAMessage) {
     for (int32_t i = 0; i < 100; ++i)
         C.Spline.AddPoint({float(10 + 7 * i), float(200 - i)});
     const auto before = Points(C.Spline);
-    Choose(C.AddPointItem, {300, 100});
+    OpenMenuAt({300, 100});
+    C.Modified = 0;
+    Choose(C.AddPointItem, {380, 110});
     EXPECT_EQ(Dialogs.Messages, QStringList{"Maximum number of vertices reached."});
     EXPECT_EQ(Points(C.Spline), before);
     EXPECT_EQ(C.Modified, 1);
@@ -185,12 +188,12 @@ TEST_F(TrackMenu, TheTrackCanBeDeletedToNothingAndBuiltUpAgain) {
     Release({300, 150});
 
     // The first point lands at the cursor; with one point every sample ties and the next goes before it.
-    Choose(C.AddPointItem, {300, 150});
+    ChooseFromMenuAt(C.AddPointItem, {300, 150});
     EXPECT_EQ(Points(C.Spline), (std::vector<QPointF>{{300, 150}}));
     EXPECT_TRUE(IsRed(PixelAt({300, 150})));
-    Choose(C.AddPointItem, {500, 180});
+    ChooseFromMenuAt(C.AddPointItem, {500, 180});
     EXPECT_EQ(Points(C.Spline), (std::vector<QPointF>{{500, 180}, {300, 150}}));
-    Choose(C.AddPointItem, {420, 160});
+    ChooseFromMenuAt(C.AddPointItem, {420, 160});
     EXPECT_EQ(C.Spline.PointCount(), 3);
     EXPECT_EQ(C.Spline.GetPoint(2).x, 420);
 }
