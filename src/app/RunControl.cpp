@@ -67,7 +67,11 @@ void TForm1::StartBtnClick() {
 void TForm1::ShowLoopTime(int64_t counts, int64_t frequency, int64_t steps) {
     if (frequency == 0) return;
     const long double ms = static_cast<long double>(counts) / frequency / steps * 1000;
-    ui->LoopTimeLbl->setText(" Avg loop time: " + FormatN(static_cast<double>(ms), 6, 2) + " milliseconds");
+    ui->LoopTimeLbl->setText(LoopTimeText(static_cast<double>(ms)));
+}
+
+QString TForm1::LoopTimeText(double ms) {
+    return " Avg loop time: " + FormatN(ms, 6, 2) + " milliseconds";
 }
 
 void TForm1::StopBtnClick() {

@@ -4,6 +4,7 @@
 #include "core/U_CoasterB.h"
 #include "platform/Commands.h"
 #include "platform/EditEvents.h"
+#include "platform/Numbers.h"
 #include "platform/UpDown.h"
 #include "ui_U_Zephyrant6.h"
 
@@ -21,6 +22,13 @@ namespace {
 const QString MakersNotice = QStringLiteral("Free to use, to share and to change.");
 // The least height of the track area, enough to see and scroll a part of the view.
 constexpr int MinTrackHeight = 120;
+// Between the run buttons and the position readout below them.
+constexpr int PosLabelGap = 15;
+
+// The width a label needs to show Text on one line.
+int TextWidth(const QLabel* label, const QString& text) {
+    return label->fontMetrics().horizontalAdvance(text) + 2 * label->margin();
+}
 
 // Connects a control's signal to a handler of the form, under the default error handling.
 template <typename Sender, typename Signal>
@@ -45,6 +53,7 @@ TForm1::TForm1(TStartMode mode, QWidget* parent)
     ui->StatusBar2->addWidget(notice, 1);
     WireControls();
     CreateMenus();
+    SizeReadouts();
     SetMinimumSize();
     // Centred on the desktop at the designed size until start-up maximises it.
     if (const QScreen* desktop = screen()) move(desktop->availableGeometry().center() - rect().center());
@@ -118,7 +127,29 @@ void TForm1::CreateCoaster() {
     Coaster = std::make_unique<TCoaster>(ui->Image1);
     // The track area scrolls over the whole view, whatever space the window leaves it.
     ui->TrackContent->resize(Coaster->size());
+    Coaster->PosLabel->setParent(ui->ClientArea);
+    PlacePosLabel();
     Coaster->show();
+}
+
+// The readout sits below the run buttons at the right edge, over the pages: the track area, which
+// scrolls, could hide it below the view.
+void TForm1::PlacePosLabel() {
+    QLabel* label = Coaster->PosLabel;
+    label->move(ui->ClientArea->width() - label->width(), ui->Panel2->geometry().bottom() + 1 + PosLabelGap);
+    label->raise();
+}
+
+// Report labels and the loop time wide enough for their longest values at once, so that the pages do
+// not shift as the values grow.
+void TForm1::SizeReadouts() {
+    const QString widestReport = " " + FormatN(-9999999.9, 5, 1) + " ";
+    for (QLabel* report : ui->Runpage->findChildren<QLabel*>()) {
+        // The report labels are the ones on aqua.
+        if (!report->autoFillBackground()) continue;
+        report->setMinimumWidth(std::max(report->minimumWidth(), TextWidth(report, widestReport)));
+    }
+    ui->LoopTimeLbl->setMinimumWidth(TextWidth(ui->LoopTimeLbl, LoopTimeText(-9999.99)));
 }
 
 void TForm1::ShowMakersNotice() {
@@ -136,7 +167,9 @@ void TForm1::FormResize() {
     ui->Panel2->move(client->width() - ui->Panel2->width(), pageTop);
     ui->TrackArea->setGeometry(0, 0, client->width(), pageTop);
     ui->Image1->resize(client->width(), pageTop - 10);
-    if (Coaster) ShowProperties();
+    if (!Coaster) return;
+    PlacePosLabel();
+    ShowProperties();
 }
 
 // Room for the pages, for the tabs beside the run buttons, and for a strip of the track view.

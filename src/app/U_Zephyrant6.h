@@ -120,6 +120,9 @@ class TForm1 : public QMainWindow {
     void SetMinimumSize();
     void ShowMakersNotice();
     void ShowLoopTime(int64_t counts, int64_t frequency, int64_t steps);
+    static QString LoopTimeText(double ms);
+    void SizeReadouts();
+    void PlacePosLabel();
     void ShowPlacement();
     void RestartExtremes();
     void ReportExtremes(const TRunReport& report);

@@ -9,6 +9,10 @@
 namespace {
 // Compared in double: 0.001f itself lies just above the tolerance and so counts as a change from 0.
 constexpr double ChangeTolerance = 0.001;
+// A line template's readout has the most lines.
+constexpr int ReadoutLines = 3;
+// Room around the readout's text.
+constexpr int PosLabelMargin = 2;
 } // namespace
 
 TCoaster::TCoaster(QWidget* placeholder) : TPaintBox(placeholder->parentWidget()) {
@@ -73,11 +77,21 @@ TCoaster::~TCoaster() {
     delete PosLabel;
 }
 
+// Below the view at its right edge, wide and high enough for the longest readout (a circle's centre,
+// a line's three lines), its text from the top so that no line is cut off.
 void TCoaster::BuildPosLabel() {
     QWidget* labelParent = parentWidget() ? parentWidget() : this;
     PosLabel = new QLabel(labelParent);
     PosLabel->setWordWrap(true);
-    PosLabel->setGeometry(x() + width() - 100, y() + height() + 50, 100, 41);
+    PosLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    PosLabel->setMargin(PosLabelMargin);
+    // Readable where it lies over other controls.
+    PosLabel->setAutoFillBackground(true);
+    const QString widest = QStringLiteral("Center:(%1,%1)").arg(FormatF(-9999.9, 6, 1));
+    const QFontMetrics metrics(PosLabel->font());
+    const int w = metrics.horizontalAdvance(widest) + 2 * PosLabelMargin;
+    const int h = ReadoutLines * metrics.lineSpacing() + 2 * PosLabelMargin;
+    PosLabel->setGeometry(x() + width() - w, y() + height() + 50, w, h);
     PosLabel->hide();
     // The parent may delete the label first when it goes; then there is nothing left to delete.
     connect(PosLabel, &QObject::destroyed, this, [this] { PosLabel = nullptr; });
