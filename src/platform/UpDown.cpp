@@ -37,7 +37,8 @@ TUpDown::TUpDown(QWidget* parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     connect(FUp, &QToolButton::clicked, this, [this] { ClickArrow(+1); });
     connect(FDown, &QToolButton::clicked, this, [this] { ClickArrow(-1); });
-    OnStep(this, [this](int direction) { ClickArrow(direction); });
+    for (QToolButton* arrow : {FUp, FDown})
+        OnStep(arrow, [this](int direction) { ClickArrow(direction); });
 }
 
 QSize TUpDown::sizeHint() const {

@@ -1,9 +1,12 @@
 #include "platform/UpDown.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
@@ -124,6 +127,53 @@ TEST_F(UpDownTest, AClickOnAnArrowStepsThenRunsOnClick) {
         EXPECT_EQ(Asked, c.Asked ? std::vector<int>{*c.Asked} : std::vector<int>{});
         EXPECT_EQ(Clicks, 1);
     }
+}
+
+// A wheel turn over a widget, in eighths of a degree (120 for one notch away from the user).
+void Wheel(QWidget* widget, int delta) {
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+// Up and Down in the edit, and the wheel over the edit or the arrows, step the spinner as its arrows do.
+TEST_F(UpDownTest, UpDownAndTheWheelStepLikeTheArrows) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Act;
+        int Position;
+        int Clicks;
+    };
+    const Case cases[] = {
+        {"Up", [this] { QTest::keyClick(&Edit, Qt::Key_Up); }, 11, 1},
+        {"Down", [this] { QTest::keyClick(&Edit, Qt::Key_Down); }, 9, 1},
+        {"Up at the maximum",
+         [this] {
+             Start(100);
+             QTest::keyClick(&Edit, Qt::Key_Up);
+         },
+         100, 1},
+        {"a notch away over the edit", [this] { Wheel(&Edit, 120); }, 11, 1},
+        {"two notches towards over the edit", [this] { Wheel(&Edit, -240); }, 8, 2},
+        {"half notches add up", [this] { Wheel(&Edit, 60), Wheel(&Edit, 60); }, 11, 1},
+        {"a notch over the arrows", [this] { Wheel(UpDown.findChild<QToolButton*>("up"), 120); }, 11, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Start(10);
+        Clicks = 0;
+        c.Act();
+        EXPECT_EQ(UpDown.Position(), c.Position);
+        EXPECT_EQ(Edit.text(), QString::number(c.Position));
+        EXPECT_EQ(Clicks, c.Clicks);
+    }
+    // The other keys are the edit's.
+    Start(10);
+    Edit.setCursorPosition(0);
+    QTest::keyClick(&Edit, Qt::Key_Right);
+    EXPECT_EQ(Edit.cursorPosition(), 1);
+    EXPECT_EQ(UpDown.Position(), 10);
 }
 
 TEST(UpDownRangeTest, TheRangeClampsThePositionAndBindingShowsIt) {
