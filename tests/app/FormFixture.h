@@ -8,6 +8,7 @@
 #include "ui_U_Zephyrant6.h"
 
 #include <QLocale>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -39,6 +40,14 @@ class FormTest : public SeamsTest {
     // Start-up: the coaster over Image1, the properties shown, and the first ride to its end.
     void StartUp() { Form.FormActivate(); }
     TCoaster& Coaster() { return *Form.Coaster; }
+
+    // The track view as the screen shows it, the whole view lying in sight.
+    QImage ViewOnScreen() {
+        const QPoint at = Coaster().mapTo(&Form, QPoint(0, 0));
+        const QPixmap shot =
+            Form.screen()->grabWindow(Form.winId(), at.x(), at.y(), Coaster().width(), Coaster().height());
+        return shot.toImage().convertToFormat(QImage::Format_RGB32);
+    }
 
     // Clicks the control on the page that holds it, as the user does.
     void Click(QWidget* control) {

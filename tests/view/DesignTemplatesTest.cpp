@@ -161,6 +161,20 @@ TEST_F(Templates, ACircleDrawsOutlinesOnlyAndRestoresPenAndBrush) {
     EXPECT_EQ(PixelAt({500, 80}), sky);
 }
 
+// Without control points there is neither curve nor marker, but the templates, which still take
+// clicks, are drawn.
+TEST_F(Templates, TemplatesAreDrawnWhenNoControlPointIsLeft) {
+    C.Spline = TBSpline();
+    C.Templates.push_back(Make(&C, Circle(O, 40)));
+    C.Templates.push_back(Make(&C, Line(L1, L2)));
+    C.DrawDesign(CurveSteps);
+    EXPECT_TRUE(RedNear({500, 20}));
+    EXPECT_TRUE(RedNear({540, 60}));
+    EXPECT_TRUE(RedNear({350, 55}));
+    Click({500, 60});
+    EXPECT_EQ(C.TemplateDragMode, tdMoveCircle);
+}
+
 TEST_F(Templates, ADraggedPointReleasedOnAHandlePicksTheTemplateUp) {
     // Marker 2 is dragged to the centre of a circle; the release takes the circle.
     C.Templates.push_back(Make(&C, Circle({85, 100}, 40)));
