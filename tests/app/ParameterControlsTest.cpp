@@ -1,6 +1,8 @@
 // The parameter controls: their handlers, the gravity key filter and ShowProperties' write-backs.
 #include "FormFixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 namespace {
@@ -127,6 +129,96 @@ TEST_F(ParameterControlsTest, EnterInTheGravityEdtAppliesBackspaceOnlyBeeps) {
     QTest::keyClick(ui.GravityEdt, Qt::Key_Delete);
     EXPECT_EQ(ui.GravityEdt->text(), "0");
     EXPECT_EQ(System.Beeps.size(), 1u);
+}
+
+// A key as X11 gives it: Delete with the text U+007F, a Ctrl shortcut with its control character. QtTest
+// gives the shortcuts their letter instead; both reach the edit.
+void Key(QWidget* edit, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::sendKeyEvent(QTest::Click, edit, key, text, modifiers);
+}
+
+TEST_F(ParameterControlsTest, TheFilteredEditsKeepTheirEditingKeysAndShortcuts) {
+    for (QLineEdit* edit : {ui.GravityEdt, ui.VRYEdt}) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        Show(edit);
+        edit->setText("40.5");
+        System.Beeps.clear();
+        Key(edit, Qt::Key_Home, QString());
+        EXPECT_EQ(edit->cursorPosition(), 0);
+        Key(edit, Qt::Key_Delete, QString(QChar(0x7f)));
+        EXPECT_EQ(edit->text(), "0.5");
+        Key(edit, Qt::Key_End, QString());
+        EXPECT_EQ(edit->cursorPosition(), 3);
+        Key(edit, Qt::Key_Left, QString());
+        EXPECT_EQ(edit->cursorPosition(), 2);
+
+        Key(edit, Qt::Key_A, QString(QChar(0x01)), Qt::ControlModifier);
+        EXPECT_EQ(edit->selectedText(), "0.5") << "select all";
+        Key(edit, Qt::Key_C, QString(QChar(0x03)), Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "0.5") << "copy";
+        Key(edit, Qt::Key_X, QString(QChar(0x18)), Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), "") << "cut";
+        Key(edit, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), "0.5") << "paste";
+        Key(edit, Qt::Key_V, "v", Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), "0.50.5") << "paste as QtTest types it";
+        Key(edit, Qt::Key_Z, QString(QChar(0x1a)), Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), "0.5") << "undo";
+        EXPECT_TRUE(System.Beeps.empty());
+        // Typed characters are still filtered.
+        QTest::keyClicks(edit, "-x");
+        EXPECT_EQ(edit->text(), "0.5");
+        EXPECT_EQ(System.Beeps.size(), 2u);
+    }
+}
+
+// Text that comes in by paste is judged like typed text: when the edit is left.
+TEST_F(ParameterControlsTest, PastedTextIsJudgedWhenTheEditIsLeft) {
+    Form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+    struct Case {
+        const char* Pasted;
+        QStringList Errors;
+        float Gravity;
+    };
+    const Case cases[] = {
+        {"abc", {"'abc' is not a valid floating point value"}, 32},
+        {"12.5", {}, 12.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        Show(ui.GravityEdt);
+        ui.GravityEdt->setFocus();
+        QGuiApplication::clipboard()->setText(c.Pasted);
+        QTest::keyClick(ui.GravityEdt, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(ui.GravityEdt, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(ui.GravityEdt->text(), c.Pasted);
+        EXPECT_TRUE(Dialogs.Errors.isEmpty()) << "not judged before the edit is left";
+        ui.TimeScaleEdt->setFocus();
+        EXPECT_EQ(Dialogs.Errors, c.Errors);
+        EXPECT_FLOAT_EQ(Coaster().GetGravity(), c.Gravity);
+        Dialogs.Errors.clear();
+    }
+    // The world height edit alike.
+    Show(ui.VRYEdt);
+    ui.VRYEdt->setFocus();
+    QGuiApplication::clipboard()->setText("tall");
+    QTest::keyClick(ui.VRYEdt, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(ui.VRYEdt, Qt::Key_V, Qt::ControlModifier);
+    ui.VrXEdt->setFocus();
+    EXPECT_EQ(Dialogs.Errors, QStringList{"'tall' is not a valid floating point value"});
+    EXPECT_FLOAT_EQ(Coaster().WorldTop - Coaster().WorldBottom, 200);
+}
+
+// Up, Down and the wheel step the spinner of a read-only edit too, running its handlers.
+TEST_F(ParameterControlsTest, UpAndDownInASpinnersEditStepIt) {
+    Show(ui.StepSecEdt);
+    ASSERT_EQ(ui.StepsSecUD->Position(), 14) << "round(1 / 0.07)";
+    QTest::keyClick(ui.StepSecEdt, Qt::Key_Up);
+    EXPECT_EQ(ui.StepsSecUD->Position(), 15);
+    EXPECT_FLOAT_EQ(Coaster().TimeStep, 1.0f / 15);
+    QTest::keyClick(ui.Edit1, Qt::Key_Down);
+    EXPECT_EQ(Coaster().NbrCarts, 2) << "the cart spinner's click handler ran";
 }
 
 TEST_F(ParameterControlsTest, GravityTextThatIsNoNumberIsReportedAndChangesNothing) {

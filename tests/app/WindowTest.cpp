@@ -1,7 +1,10 @@
 // The window's layout under resizing, the About page and the notices.
 #include "FormFixture.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTest>
 
 namespace {
@@ -20,6 +23,70 @@ TEST_F(FormTest, ResizingPlacesThePagesOnTheStatusBarAndTheButtonsAtTheRight) {
         EXPECT_EQ(ui.Panel2->y(), pages.top());
         EXPECT_EQ(ui.Image1->geometry(), QRect(0, 0, client->width(), pages.top() - 10));
         EXPECT_EQ(Coaster().size(), trackView) << "the track view keeps its size until New track";
+    }
+}
+
+// Whether the user reaches W (or a part of it) at its centre: nothing else lies over it.
+bool Reachable(TForm1& form, QWidget* w) {
+    const QWidget* reached = form.childAt(w->mapTo(&form, w->rect().center()));
+    return reached == w || w->isAncestorOf(reached);
+}
+
+// At every window size the pages, the run buttons and the status bar stay in sight and usable; the view
+// keeps its size and scrolls in the space left above them.
+TEST_F(FormTest, TheControlsStayInSightAtEverySizeAndTheViewScrolls) {
+    struct Case {
+        const char* Name;
+        QSize StartUpSize; // the window when the view is built
+        bool NewTrackAtLargerSize;
+        QSize Shrunk;
+    };
+    const Case cases[] = {
+        {"ShrunkFromTheDefault", {808, 608}, false, {808, 520}},
+        {"NewTrackInALargerWindowThenShrunk", {808, 608}, true, {808, 608}},
+        {"BuiltMaximisedThenRestored", {1280, 960}, false, {808, 608}},
+        {"ShrunkToTheLeast", {808, 608}, false, {100, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TForm1 form(TStartMode::Manual);
+        form.TrackDir = EmptyDir.path() + '/';
+        form.show();
+        form.resize(c.StartUpSize);
+        form.FormActivate();
+        if (c.NewTrackAtLargerSize) {
+            form.resize(1280, 960);
+            form.ui->NewTrackBtn->click();
+        }
+        const QSize view = form.Coaster->size();
+        form.resize(c.Shrunk);
+        QCoreApplication::processEvents();
+
+        Ui::TForm1& w = *form.ui;
+        EXPECT_EQ(form.Coaster->size(), view) << "the view keeps its size until New track";
+        EXPECT_LE(w.TrackArea->geometry().bottom(), w.PageControl->geometry().top());
+        EXPECT_EQ(w.PageControl->geometry().bottom() + 1, w.ClientArea->height());
+        EXPECT_TRUE(w.ClientArea->rect().contains(w.PageControl->geometry()));
+        EXPECT_TRUE(w.ClientArea->rect().contains(w.Panel2->geometry()));
+        for (QWidget* control : {static_cast<QWidget*>(w.StartBtn), static_cast<QWidget*>(w.StopBtn),
+                                 static_cast<QWidget*>(w.StepBtn), static_cast<QWidget*>(w.ResetBtn),
+                                 static_cast<QWidget*>(w.StatusBar2)})
+            EXPECT_TRUE(Reachable(form, control)) << control->objectName().toStdString();
+        // Every tab can be clicked beside the buttons.
+        QTabBar* tabs = w.PageControl->tabBar();
+        for (int i = 0; i < tabs->count(); ++i)
+            EXPECT_EQ(form.childAt(tabs->mapTo(&form, tabs->tabRect(i).center())), tabs) << i;
+        // The track area scrolls over the whole view.
+        const QSize shown = w.TrackArea->viewport()->size();
+        EXPECT_EQ(w.TrackArea->verticalScrollBar()->maximum(), std::max(0, view.height() - shown.height()));
+        EXPECT_EQ(w.TrackArea->horizontalScrollBar()->maximum(), std::max(0, view.width() - shown.width()));
+        EXPECT_GE(shown.height(), 100) << "a strip of the view is always shown";
+
+        // The buttons work: Step moves the train.
+        QTest::mouseClick(w.ResetBtn, Qt::LeftButton);
+        const float before = form.Coaster->RunTime;
+        QTest::mouseClick(w.StepBtn, Qt::LeftButton);
+        EXPECT_GT(form.Coaster->RunTime, before);
     }
 }
 
