@@ -25,9 +25,13 @@ constexpr int MinTrackHeight = 120;
 // Between the run buttons and the position readout below them.
 constexpr int PosLabelGap = 15;
 
-// The width a label needs to show Text on one line.
-int TextWidth(const QLabel* label, const QString& text) {
-    return label->fontMetrics().horizontalAdvance(text) + 2 * label->margin();
+// The width a label asks for to show Text.
+int TextWidth(QLabel* label, const QString& text) {
+    const QString shown = label->text();
+    label->setText(text);
+    const int width = label->sizeHint().width();
+    label->setText(shown);
+    return width;
 }
 
 // Connects a control's signal to a handler of the form, under the default error handling.

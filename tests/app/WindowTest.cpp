@@ -90,6 +90,72 @@ TEST_F(FormTest, TheControlsStayInSightAtEverySizeAndTheViewScrolls) {
     }
 }
 
+// The lines Text takes in Label, wrapped at its width.
+int LinesIn(const QLabel* label, const QString& text) {
+    const QFontMetrics metrics(label->font());
+    const QRect wrapped =
+        metrics.boundingRect(label->contentsRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    return wrapped.height() / metrics.lineSpacing();
+}
+
+TEST_F(FormTest, TheLongestReadoutsFitAtTheDefaultSize) {
+    StartUp();
+    Form.resize(808, 608);
+    QCoreApplication::processEvents();
+
+    // The template readout: every line whole, none wrapped, below the run buttons in the window.
+    QLabel* readout = Coaster().PosLabel;
+    readout->show();
+    TCircle circle(&Coaster());
+    circle.Center = {799, 0};
+    circle.Radius = 10000;
+    TLine line(&Coaster());
+    line.P1 = {0, 304};
+    line.P2 = {799, 0};
+    for (const TTemplate* t :
+         {static_cast<const TTemplate*>(&circle), static_cast<const TTemplate*>(&line)}) {
+        Coaster().ShowTemplateInfo(t);
+        SCOPED_TRACE(readout->text().toStdString());
+        const int lines = static_cast<int>(readout->text().count('\n')) + 1;
+        EXPECT_EQ(LinesIn(readout, readout->text()), lines);
+        EXPECT_GE(readout->contentsRect().height(), lines * readout->fontMetrics().lineSpacing());
+    }
+    EXPECT_TRUE(readout->alignment() & Qt::AlignTop);
+    EXPECT_TRUE(ui.ClientArea->rect().contains(readout->geometry()));
+    EXPECT_FALSE(readout->geometry().intersects(ui.Panel2->geometry()));
+    EXPECT_FALSE(readout->geometry().intersects(ui.TrackArea->geometry()));
+
+    // The Debug page's boxes and the loop time, each at its full width inside the page.
+    ui.LoopTimeLbl->setText(" Avg loop time: 1,234.50 milliseconds");
+    ui.PageControl->setCurrentWidget(ui.DebugPage);
+    QCoreApplication::processEvents();
+    for (QWidget* w : {static_cast<QWidget*>(ui.TimeloopBox), static_cast<QWidget*>(ui.LoopTimeLbl),
+                       static_cast<QWidget*>(ui.DebugBox), static_cast<QWidget*>(ui.PosLblBox)}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_GE(w->width(), w->sizeHint().width());
+        EXPECT_TRUE(ui.DebugPage->rect().contains(w->geometry()));
+    }
+
+    // Long values leave the Run values grid as it is.
+    ui.PageControl->setCurrentWidget(ui.Runpage);
+    QCoreApplication::processEvents();
+    QList<QLabel*> reports;
+    for (QLabel* label : ui.Runpage->findChildren<QLabel*>())
+        if (label->autoFillBackground()) reports << label;
+    ASSERT_EQ(reports.size(), 18);
+    std::vector<QRect> before;
+    for (const QLabel* report : reports)
+        before.push_back(report->geometry());
+    for (QLabel* report : reports)
+        report->setText(" -1,234,567.8 ");
+    QCoreApplication::processEvents();
+    for (int i = 0; i < reports.size(); ++i) {
+        SCOPED_TRACE(reports[i]->objectName().toStdString());
+        EXPECT_EQ(reports[i]->geometry(), before[i]);
+        EXPECT_GE(reports[i]->width(), reports[i]->sizeHint().width());
+    }
+}
+
 TEST_F(FormTest, ResizingShowsThePropertiesAgain) {
     StartUp();
     ui.MassEdt->setText("5");
