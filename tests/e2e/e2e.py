@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """End-to-end test of the program: starts the built zephyrant on an X server of its own (Xvfb, no window
 manager), waits for the first ride, checks the landscape, the track and the moving carts on two screenshots,
-then closes the window, answers No if it asks to save, and requires a clean exit.
+ticks the "Design Mode" box with the mouse and checks that the markers show at once and the carts go,
+unticks it, shrinks the window and checks that the run buttons stay in sight above the status bar, then
+closes the window, answers No if it asks to save, and requires a clean exit.
 
 usage: e2e.py ZEPHYRANT SHOTS_DIR    (the screenshots are left in SHOTS_DIR for a look after a failure)
 """
@@ -23,6 +25,9 @@ SKY = 0x6080FF
 GROUND = 0x008000
 TRACK = 0x000000
 CART = 0xFF0000
+MARKER = 0xFF0000
+START_TEXT = 0x00FF00  # the Start button's lime caption
+PAGE_TICK = 0xFFFFFF  # the inside of an unticked check box
 
 STARTUP_TIMEOUT = 30  # seconds until the first ride shows moving carts
 SHOT_GAP = 0.7  # seconds between the two screenshots: the chain lift moves the train a few pixels
@@ -158,6 +163,95 @@ def check_view(shot, name):
     return carts
 
 
+def components(points):
+    """The groups of 8-connected points, each as a list of points."""
+    left = set(points)
+    groups = []
+    while left:
+        stack = [left.pop()]
+        group = []
+        while stack:
+            x, y = stack.pop()
+            group.append((x, y))
+            for dx in (-1, 0, 1):
+                for dy in (-1, 0, 1):
+                    if (x + dx, y + dy) in left:
+                        left.remove((x + dx, y + dy))
+                        stack.append((x + dx, y + dy))
+        groups.append(group)
+    return groups
+
+
+def view_box(shot):
+    return bounding_box(shot.where(SKY) + shot.where(GROUND))
+
+
+def red_spots(shot):
+    return components(shot.where(MARKER, view_box(shot)))
+
+
+def click(dpy, window, x, y):
+    """A left click at window pixel (x, y) through XTEST."""
+    origin = window.translate_coords(dpy.screen().root, 0, 0)
+    xtest.fake_input(dpy, X.MotionNotify, x=x - origin.x, y=y - origin.y)
+    xtest.fake_input(dpy, X.ButtonPress, 1)
+    xtest.fake_input(dpy, X.ButtonRelease, 1)
+    dpy.sync()
+    time.sleep(0.5)
+
+
+def start_button(shot):
+    """The box of the Start button's caption."""
+    text = shot.where(START_TEXT)
+    check(len(text) > 10, "the Start button's lime caption is shown")
+    return bounding_box(text)
+
+
+def design_box(shot, tabs_y):
+    """The centre of the first unticked check box on the page below the tabs: the "Design Mode" box,
+    the only one in the left column of the "Track properties" page."""
+    page = (0, tabs_y, shot.width // 2, shot.height)
+    boxes = [g for g in components(shot.where(PAGE_TICK, page))
+             if 6 <= bounding_box(g)[2] - bounding_box(g)[0] <= 16 and 6 <= bounding_box(g)[3] - bounding_box(g)[1] <= 16]
+    check(len(boxes) >= 1, "an unticked check box shows on the Track properties page")
+    x0, y0, x1, y1 = bounding_box(min(boxes, key=lambda g: bounding_box(g)[0]))
+    return (x0 + x1) // 2, (y0 + y1) // 2
+
+
+def check_design_box(dpy, main, shots):
+    """Ticking the box shows the markers at once and no carts; unticking it brings the carts back."""
+    shot = Shot(main)
+    start = start_button(shot)
+    tabs_y = (start[1] + start[3]) // 2
+    click(dpy, main, 40, tabs_y)  # the first tab, "Track properties", level with the run buttons
+    box = design_box(Shot(main), tabs_y + 15)
+    click(dpy, main, *box)
+    ticked = Shot(main)
+    ticked.save_png(os.path.join(shots, "design.png"))
+    spots = red_spots(ticked)
+    check(len(spots) >= 12, "design mode: %d red markers show at once (16 control points)" % len(spots))
+    check(all(len(s) <= 60 for s in spots), "design mode: every red spot is a small marker, no cart")
+    click(dpy, main, *box)
+    unticked = Shot(main)
+    unticked.save_png(os.path.join(shots, "unticked.png"))
+    spots = red_spots(unticked)
+    check(1 <= len(spots) <= 4, "design mode off: the markers are gone and the carts show (%d red spots)" % len(spots))
+
+
+def check_shrunk(dpy, main, shots):
+    """A window shorter than the view keeps the run buttons in sight below the track area."""
+    main.configure(width=808, height=520)
+    dpy.sync()
+    time.sleep(1.0)
+    shot = Shot(main)
+    shot.save_png(os.path.join(shots, "shrunk.png"))
+    check((shot.width, shot.height) == (808, 520), "the window was shrunk to 808 x 520")
+    start = start_button(shot)
+    view = view_box(shot)
+    check(view[3] <= start[1], "the track view ends above the run buttons (view %s, Start %s)" % (view, start))
+    check(start[3] < shot.height - 15, "the run buttons lie above the status bar")
+
+
 def send_delete(dpy, window):
     protocols = dpy.intern_atom("WM_PROTOCOLS")
     delete = dpy.intern_atom("WM_DELETE_WINDOW")
@@ -236,6 +330,8 @@ def main():
         (x0, y0), (x1, y1) = centroid(carts_before), centroid(carts_after)
         moved = ((x1 - x0) ** 2 + (y1 - y0) ** 2) ** 0.5
         check(moved >= 1, "the carts moved %.1f pixels between the shots" % moved)
+        check_design_box(dpy, main_window, shots)
+        check_shrunk(dpy, main_window, shots)
         close_and_answer_no(dpy, program, main_window)
         print("e2e: 1 passed, 0 failed")
         return 0
