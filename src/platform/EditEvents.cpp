@@ -13,7 +13,7 @@ namespace {
 // The character a key types: the control characters of Enter and Backspace, otherwise its text when
 // that is printable; none for keys that edit or move (Delete gives the text U+007F) and for shortcuts.
 QChar TypedChar(const QKeyEvent& e) {
-    if (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return QChar();
+    if (e.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return QChar();
     switch (e.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -7,8 +7,8 @@ class QWidget;
 
 // Handler sees the character of every key typed into Edit (Enter as '\r', Backspace as '\b') and
 // swallows the key by setting the character to 0. Keys that type no printable character (Delete, the
-// arrows, Home, End, Tab) and the shortcuts held with Ctrl, Alt or Meta (select all, copy, cut, paste,
-// undo) pass to the edit untouched.
+// arrows, Home, End, Tab) and the shortcuts held with Ctrl or Meta (select all, copy, cut, paste, undo)
+// pass to the edit untouched.
 void OnKeyPress(QWidget* edit, std::function<void(QChar&)> handler);
 // Handler runs with +1 for the Up key or a wheel notch turned away from the user, -1 for Down or a notch
 // towards the user; those keys and wheel turns go no further.
