@@ -22,8 +22,8 @@ namespace {
 const QString MakersNotice = QStringLiteral("Free to use, to share and to change.");
 // The least height of the track area, enough to see and scroll a part of the view.
 constexpr int MinTrackHeight = 120;
-// Between the run buttons and the position readout below them.
-constexpr int PosLabelGap = 15;
+// Between the position readout and the bottom of the pages, clear of the page's frame.
+constexpr int PosLabelInset = 8;
 
 // The width a label asks for to show Text.
 int TextWidth(QLabel* label, const QString& text) {
@@ -136,11 +136,12 @@ void TForm1::CreateCoaster() {
     Coaster->show();
 }
 
-// The readout sits below the run buttons at the right edge, over the pages: the track area, which
-// scrolls, could hide it below the view.
+// The readout sits in the lower right corner of the pages, which every page leaves empty: below the
+// view, in the track area that scrolls, it could be out of sight.
 void TForm1::PlacePosLabel() {
     QLabel* label = Coaster->PosLabel;
-    label->move(ui->ClientArea->width() - label->width(), ui->Panel2->geometry().bottom() + 1 + PosLabelGap);
+    const QWidget* client = ui->ClientArea;
+    label->move(client->width() - label->width(), client->height() - label->height() - PosLabelInset);
     label->raise();
 }
 
