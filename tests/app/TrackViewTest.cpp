@@ -126,9 +126,13 @@ TEST_F(TrackViewTest, EveryEndOfACarryGivesTheArrowBack) {
     };
     for (const auto& [name, end] : ends) {
         SCOPED_TRACE(name);
+        // In design mode a right click on the view opens the menu, where a circle is added.
         Click(ui.DesignBox);
         System.Cursor = Coaster().mapToGlobal(QPoint(300, 40));
-        Coaster().AddCircleClick();
+        QTest::mouseClick(&Coaster(), Qt::RightButton, {}, QPoint(300, 40));
+        ASSERT_TRUE(Coaster().TrackMenu->isVisible());
+        Coaster().TrackMenu->hide();
+        Coaster().AddCircleItem->trigger();
         ASSERT_EQ(Coaster().cursor().shape(), Qt::CrossCursor);
         end();
         EXPECT_EQ(Coaster().DesignMode, 0);
