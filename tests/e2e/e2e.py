@@ -2,8 +2,9 @@
 """End-to-end test of the program: starts the built zephyrant on an X server of its own (Xvfb, no window
 manager), waits for the first ride, checks the landscape, the track and the moving carts on two screenshots,
 ticks the "Design Mode" box with the mouse and checks that the markers show at once and the carts go,
-unticks it, shrinks the window and checks that the run buttons stay in sight above the status bar, then
-closes the window, answers No if it asks to save, and requires a clean exit.
+unticks it, shrinks the window, and enlarges it for New track and shrinks it back, checking each time that
+the run buttons stay in sight between the track view and the status bar, then closes the window, answers
+No if it asks to save, and requires a clean exit.
 
 usage: e2e.py ZEPHYRANT SHOTS_DIR    (the screenshots are left in SHOTS_DIR for a look after a failure)
 """
@@ -238,18 +239,51 @@ def check_design_box(dpy, main, shots):
     check(1 <= len(spots) <= 4, "design mode off: the markers are gone and the carts show (%d red spots)" % len(spots))
 
 
-def check_shrunk(dpy, main, shots):
-    """A window shorter than the view keeps the run buttons in sight below the track area."""
-    main.configure(width=808, height=520)
+def resize(dpy, main, width, height):
+    main.configure(x=0, y=0, width=width, height=height)  # whole on the screen, for the screenshots
     dpy.sync()
     time.sleep(1.0)
     shot = Shot(main)
-    shot.save_png(os.path.join(shots, "shrunk.png"))
-    check((shot.width, shot.height) == (808, 520), "the window was shrunk to 808 x 520")
+    check((shot.width, shot.height) == (width, height), "the window was resized to %d x %d" % (width, height))
+    return shot
+
+
+def check_buttons_in_sight(shot, name):
     start = start_button(shot)
     view = view_box(shot)
-    check(view[3] <= start[1], "the track view ends above the run buttons (view %s, Start %s)" % (view, start))
-    check(start[3] < shot.height - 15, "the run buttons lie above the status bar")
+    check(view[3] <= start[1], "%s: the track view ends above the run buttons (view %s, Start %s)"
+          % (name, view, start))
+    check(start[3] < shot.height - 15, "%s: the run buttons lie above the status bar" % name)
+
+
+def answer_no_if_asked(dpy, program, main):
+    """Answers No when the program asks to save the track (the start-up placement marks it changed)."""
+    time.sleep(0.5)
+    dialogs = [w for w in windows_of(dpy, program.pid) if w.id != main.id]
+    if dialogs:
+        print("ok: the program asks to save first; answering No")
+        press_key(dpy, dialogs[0], XK.XK_n)
+        time.sleep(0.5)
+        main.set_input_focus(X.RevertToParent, X.CurrentTime)
+
+
+def check_shrunk(dpy, program, main, shots):
+    """A window shorter than the view keeps the run buttons in sight below the track area; so does a
+    window shrunk back after New track built a larger view."""
+    shot = resize(dpy, main, 808, 520)
+    shot.save_png(os.path.join(shots, "shrunk.png"))
+    check_buttons_in_sight(shot, "shrunk")
+
+    large = resize(dpy, main, 1200, 900)
+    box = design_box(large, start_button(large)[3] + 15)
+    # "New track" heads the column of buttons above the "Design Mode" box, three rows up.
+    click(dpy, main, box[0] + 44, box[1] - 77)
+    answer_no_if_asked(dpy, program, main)
+    large = view_box(Shot(main))
+    check(large[2] - large[0] >= 1100, "New track built the view at the larger size (%s)" % (large,))
+    shot = resize(dpy, main, 808, 608)
+    shot.save_png(os.path.join(shots, "restored.png"))
+    check_buttons_in_sight(shot, "restored after New track")
 
 
 def send_delete(dpy, window):
@@ -331,7 +365,7 @@ def main():
         moved = ((x1 - x0) ** 2 + (y1 - y0) ** 2) ** 0.5
         check(moved >= 1, "the carts moved %.1f pixels between the shots" % moved)
         check_design_box(dpy, main_window, shots)
-        check_shrunk(dpy, main_window, shots)
+        check_shrunk(dpy, program, main_window, shots)
         close_and_answer_no(dpy, program, main_window)
         print("e2e: 1 passed, 0 failed")
         return 0
