@@ -212,8 +212,11 @@ def design_box(shot, tabs_y):
     """The centre of the first unticked check box on the page below the tabs: the "Design Mode" box,
     the only one in the left column of the "Track properties" page."""
     page = (0, tabs_y, shot.width // 2, shot.height)
-    boxes = [g for g in components(shot.where(PAGE_TICK, page))
-             if 6 <= bounding_box(g)[2] - bounding_box(g)[0] <= 16 and 6 <= bounding_box(g)[3] - bounding_box(g)[1] <= 16]
+    def box_sized(group):
+        x0, y0, x1, y1 = bounding_box(group)
+        return 6 <= x1 - x0 <= 16 and 6 <= y1 - y0 <= 16
+
+    boxes = [g for g in components(shot.where(PAGE_TICK, page)) if box_sized(g)]
     check(len(boxes) >= 1, "an unticked check box shows on the Track properties page")
     x0, y0, x1, y1 = bounding_box(min(boxes, key=lambda g: bounding_box(g)[0]))
     return (x0 + x1) // 2, (y0 + y1) // 2
@@ -236,7 +239,8 @@ def check_design_box(dpy, main, shots):
     unticked = Shot(main)
     unticked.save_png(os.path.join(shots, "unticked.png"))
     spots = red_spots(unticked)
-    check(1 <= len(spots) <= 4, "design mode off: the markers are gone and the carts show (%d red spots)" % len(spots))
+    check(1 <= len(spots) <= 4,
+          "design mode off: the markers are gone and the carts show (%d red spots)" % len(spots))
 
 
 def resize(dpy, main, width, height):
