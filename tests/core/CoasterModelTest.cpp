@@ -127,6 +127,8 @@ TEST_F(CoasterModelTest, WorldUnitAccessorsConvertWithTheScale) {
     host->SetTimeStep(0.05f);
     host->SetTimeScale(2);
     EXPECT_EQ(host->StepDelayMs, 25);
+    host->SetTimeScale(3);
+    EXPECT_EQ(host->StepDelayMs, 16) << "50/3 ms, truncated";
 }
 
 TEST_F(CoasterModelTest, DestroyingTheCoasterTakesItsPositionLabelAlong) {
