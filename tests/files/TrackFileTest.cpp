@@ -318,6 +318,13 @@ TEST_F(TrackFileTest, BadFilesAreRefusedAndTheCoasterStaysAsItWas) {
          "Invalid number in track file"},
         {"time step not a number", [](THandBuiltTrack& t) { t.TimeStep = NaN; },
          "Invalid number in track file"},
+        {"mass not a number", [](THandBuiltTrack& t) { t.Mass = NaN; }, "Invalid number in track file"},
+        {"friction infinite", [](THandBuiltTrack& t) { t.Friction = Infinity; },
+         "Invalid number in track file"},
+        {"time scale not a number", [](THandBuiltTrack& t) { t.TimeScale = NaN; },
+         "Invalid number in track file"},
+        {"starting speed infinite", [](THandBuiltTrack& t) { t.VZero = -Infinity; },
+         "Invalid number in track file"},
         {"empty view rectangle",
          [](THandBuiltTrack& t) {
              t.Placement = {50, 50, 10, 90};
