@@ -241,6 +241,30 @@ TEST_F(RideRunnerTest, BadArgumentsGiveTheUsage) {
     }
 }
 
+// Each limit itself is taken; one step is enough to show it (the ride is then cut, exit code 3).
+TEST_F(RideRunnerTest, ArgumentsAtTheirLimitsAreTaken) {
+    const struct {
+        QStringList Args;
+        int ExitCode;
+    } cases[] = {
+        {{"--view", "20x20", "--max-steps", "1"}, 3},
+        {{"--view", "10000x20", "--max-steps", "1"}, 3},
+        {{"--view", "20x10000", "--max-steps", "1"}, 3},
+        {{"--max-fly", "0", "--max-steps", "1"}, 3},
+        {{"--max-fly", "50", "--max-steps", "1"}, 3},
+        {{"--time-scale", "1", "--max-steps", "1"}, 3},
+        {{"--time-scale", "10", "--max-steps", "1"}, 3},
+        {{"--max-steps", "0"}, 3},
+        {{"--max-steps", "2147483647"}, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.Args.join(' ').toStdString());
+        const TRide ride = Ride(k.Args + QStringList{"--summary"});
+        EXPECT_EQ(ride.ExitCode, k.ExitCode) << ride.Err.toStdString();
+        EXPECT_TRUE(ride.Out.contains("\nSteps: ")) << ride.Out.toStdString();
+    }
+}
+
 TEST_F(RideRunnerTest, HelpGivesTheUsageAndTheOptions) {
     const TRide ride = Ride({"--help"});
     EXPECT_EQ(ride.ExitCode, 0);
