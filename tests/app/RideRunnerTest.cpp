@@ -118,10 +118,15 @@ TEST_P(RunnerMatchesWindow, RowsAndRunValues) {
                 << column;
         EXPECT_EQ(FormatD(row[IndexColumn].toInt(), 5), ui.DebugGrid->item(step - 1, IndexColumn)->text());
     }
-    const QStringList& last = rows.back();
-    EXPECT_EQ(ToFloat(last[12]), std::max(Coaster().FlyHeight, 0.0f));
-    EXPECT_EQ(last[13].toInt(), Coaster().OnChain);
-    EXPECT_EQ(last[14].toInt(), Coaster().Flying);
+    // The columns the grid does not show, row by row against what the window recorded, the reset's row first.
+    const std::vector<TRunReport>& recorded = Form.Ride.Rows();
+    ASSERT_EQ(recorded.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ToFloat(rows[i][12]), recorded[i].FlyHeight);
+        EXPECT_EQ(rows[i][13].toInt(), recorded[i].OnChain);
+        EXPECT_EQ(rows[i][14].toInt(), recorded[i].Flying);
+    }
 
     const TRide summary = Ride(args + QStringList{"--summary"});
     ASSERT_EQ(summary.ExitCode, 0) << summary.Err.toStdString();
