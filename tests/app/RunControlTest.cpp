@@ -34,10 +34,10 @@ TEST_F(FormTest, StartUpRidesTheDefaultTrackToItsEnd) {
     EXPECT_FLOAT_EQ(Coaster().RunTime, RunTimeAfter(RideSteps));
     EXPECT_FALSE(Coaster().Running);
     EXPECT_FALSE(Coaster().Flying);
-    EXPECT_NEAR(Coaster().RunTime, 45.85, 1e-3);
-    EXPECT_NEAR(Coaster().GetCartWorldX(), 937.07, 0.01);
-    EXPECT_NEAR(Form.GMax, 5.15, 0.01);
-    EXPECT_NEAR(Form.FlyMax, 1.39, 0.01);
+    EXPECT_NEAR(Coaster().RunTime, DefaultRide::RunTime, 1e-3);
+    EXPECT_NEAR(Coaster().GetCartWorldX(), DefaultRide::EndX, 0.01);
+    EXPECT_NEAR(Form.GMax, DefaultRide::GMax, 0.01);
+    EXPECT_NEAR(Form.FlyMax, DefaultRide::FlyMax, 0.01);
     EXPECT_EQ(ui.GMaxRptLbl->palette().color(QPalette::Window), clYellow);
     EXPECT_EQ(ui.VCRptLbl->text(), "   0.0 ");
     EXPECT_EQ(ui.ACRptLbl->text(), "   0.0 ");
@@ -93,7 +93,7 @@ TEST_F(RunControlTest, PauseKeepsTheRunAndStartGoesOnFromThere) {
     EXPECT_EQ(Slept(), (RideSteps - 10) * StepDelay) << "no reset, the rest of the ride";
     EXPECT_FLOAT_EQ(Coaster().RunTime, RunTimeAfter(RideSteps));
     EXPECT_GE(Form.GMax, gMax);
-    EXPECT_NEAR(Form.GMax, 5.15, 0.01) << "the extremes go on over the pause";
+    EXPECT_NEAR(Form.GMax, DefaultRide::GMax, 0.01) << "the extremes go on over the pause";
     EXPECT_EQ(Form.Paused, 0);
 }
 
