@@ -146,9 +146,9 @@ struct TClipFigures {
 };
 
 // Hann-windowed frames of 1024 samples, half overlapping, so that every sample weighs alike; a looped clip's
-// frames run round its seam, a clip played once has silence before and after it. The
-// level is the mean A-weighted power of the frames while the clip sounds: all of a looped clip's, and those
-// of a clip played once within 20 dB of its loudest.
+// frames run round its seam, a clip played once has silence before and after it. The level is the mean
+// A-weighted power of the frames while the clip sounds: all of a looped clip's, and those of a clip played
+// once within 20 dB of its loudest.
 TClipFigures FiguresOf(const TWaveClip& clip, bool looped) {
     constexpr size_t Size = 1024;
     const size_t count = clip.Samples.size();
@@ -159,7 +159,7 @@ TClipFigures FiguresOf(const TWaveClip& clip, bool looped) {
         windowPower += window[i] * window[i];
     }
     std::vector<double> weighted;
-    double above300 = 0, total = 0;
+    double above300 = 0, below300 = 0;
     const size_t before = looped ? 0 : Size / 2; // frames start this far before the first sample
     for (size_t start = 0; start < count + before; start += Size / 2) {
         std::vector<std::complex<double>> frame(Size);
@@ -175,7 +175,7 @@ TClipFigures FiguresOf(const TWaveClip& clip, bool looped) {
             const double power =
                 (k == 0 || k == Size / 2 ? 1 : 2) * std::norm(frame[k]) / (Size * windowPower);
             a += power * std::pow(AWeighting(hz), 2);
-            (hz > 300 ? above300 : total) += power;
+            (hz > 300 ? above300 : below300) += power;
         }
         weighted.push_back(a);
     }
@@ -190,7 +190,7 @@ TClipFigures FiguresOf(const TWaveClip& clip, bool looped) {
     double peak = 0;
     for (double v : clip.Samples)
         peak = std::max(peak, std::abs(v));
-    return {Decibels(sum / frames), 20 * std::log10(peak), above300 / (above300 + total)};
+    return {Decibels(sum / frames), 20 * std::log10(peak), above300 / (above300 + below300)};
 }
 
 std::map<std::string, TClipFigures> AllFigures() {
@@ -210,7 +210,7 @@ std::string Listed(const std::map<std::string, TClipFigures>& figures) {
 }
 
 double Spread(const std::map<std::string, TClipFigures>& figures, const std::vector<std::string>& names) {
-    double low = 0, high = -1000;
+    double low = INFINITY, high = -INFINITY;
     for (const std::string& name : names) {
         low = std::min(low, figures.at(name).Level);
         high = std::max(high, figures.at(name).Level);
@@ -237,8 +237,9 @@ TEST_P(ClipTest, PeaksAtLeastOneDecibelUnderFullScale) {
     EXPECT_LE(FiguresOf(Clip, GetParam().Looped).Peak, -1);
 }
 
-// Small speakers give little below 200 Hz: the rolling sound must carry above it.
-TEST(ClipSpectra, RollingSoundHasMostOfItsEnergyAbove300Hz) {
+// Small speakers give little below 200 Hz: the rolling sound must carry above it, with at least two fifths of
+// its energy above 300 Hz.
+TEST(ClipSpectra, RollingSoundCarriesAbove300Hz) {
     TWaveClip clip;
     ASSERT_TRUE(LoadClip("COASTER", clip));
     EXPECT_GE(FiguresOf(clip, true).ShareAbove300, 0.4);
