@@ -661,8 +661,9 @@ std::string WaveFile(const TSound& s, int bits, TRandom& rng) {
             Put(data,
                 static_cast<uint32_t>(std::clamp(128 + std::nearbyint(127 * clamped + dither), 0.0, 255.0)),
                 1);
-        } else
+        } else {
             Put(data, static_cast<uint16_t>(static_cast<int16_t>(std::nearbyint(32767 * clamped))), 2);
+        }
     }
     const uint32_t blockAlign = static_cast<uint32_t>(bits / 8),
                    dataSize = static_cast<uint32_t>(data.size());
