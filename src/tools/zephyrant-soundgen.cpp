@@ -2,6 +2,7 @@
 // Every clip comes from fixed seeds, so each build writes the same sounds.
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -17,7 +18,11 @@ constexpr double TwoPi = 2 * Pi;
 // is heard.
 constexpr double TailSilence = 0.3;
 constexpr double FadeOutSeconds = 0.04;
-constexpr double Peak = 0.89;
+// Every clip sounds equally loud: its A-weighted level while it sounds is brought to Loudness (dB against
+// full scale), and the peaks that would pass Peak (below -1 dBFS with a step to spare) are held under it.
+constexpr double Loudness = -20;
+constexpr double Peak = 0.88;
+constexpr double LimiterSeconds = 0.005;
 // A resonance or burst is rendered until it has died away to e^-9 of its start.
 constexpr double DecaysToSilence = 9;
 
@@ -238,9 +243,13 @@ struct TFormant {
     double Hz, Width, Gain;
 };
 
+// A voice sounds through its whole looped clip and on for VoiceCrossfade past its start, where it fades out
+// as it faded in: there is no gap at the seam.
 struct TVoice {
-    double At, Length;
-    std::vector<TPitchPoint> Pitch; // times from the voice's start; followed smoothly in between
+    double At;
+    // Times from the voice's start, followed smoothly in between and from the last back to the first at the
+    // loop's length: the glide's end flows into its start.
+    std::vector<TPitchPoint> Pitch;
     double VibratoHz, VibratoDepth; // depth as a fraction of the pitch
     std::vector<TFormant> Formants;
     double Rasp;   // roughness: depth of the flutter and level of the subharmonic
@@ -252,15 +261,19 @@ const std::vector<TFormant> VowelAh = {{1000, 250, 1}, {1500, 250, 0.7}, {2900, 
 const std::vector<TFormant> VowelAe = {{850, 250, 1}, {1900, 300, 0.6}, {2800, 350, 0.4}};
 const std::vector<TFormant> VowelOh = {{650, 200, 1}, {1050, 200, 0.6}, {2600, 300, 0.3}};
 
-double PitchAt(const std::vector<TPitchPoint>& pitch, double t) {
-    if (t <= pitch.front().Time) return pitch.front().Hz;
-    for (size_t i = 1; i < pitch.size(); ++i)
-        if (t < pitch[i].Time) {
-            const TPitchPoint &a = pitch[i - 1], &b = pitch[i];
+constexpr double VoiceCrossfade = 0.4;
+
+double PitchAt(const std::vector<TPitchPoint>& pitch, double loop, double t) {
+    t = std::fmod(t, loop);
+    for (size_t i = 1; i <= pitch.size(); ++i) {
+        const TPitchPoint a = pitch[i - 1],
+                          b = i < pitch.size() ? pitch[i] : TPitchPoint{loop, pitch.front().Hz};
+        if (t < b.Time) {
             const double u = (t - a.Time) / (b.Time - a.Time), smooth = u * u * (3 - 2 * u);
             return a.Hz * std::pow(b.Hz / a.Hz, smooth);
         }
-    return pitch.back().Hz;
+    }
+    return pitch.front().Hz;
 }
 
 // How strongly the vocal tract passes a frequency: the sum of its formants' resonance curves.
@@ -273,11 +286,11 @@ double VocalTract(const std::vector<TFormant>& formants, double hz) {
     return gain;
 }
 
-// Rise and fall of a voice's loudness: raised-cosine ramps at both ends.
+// Rise and fall of a voice's loudness: raised-cosine ramps at both ends, which add up to one where its end
+// overlaps its start.
 double VoiceEnvelope(double t, double length) {
-    constexpr double Attack = 0.08, Release = 0.4;
     const auto ramp = [](double u) { return u >= 1 ? 1.0 : 0.5 - 0.5 * std::cos(Pi * u); };
-    return ramp(t / Attack) * ramp((length - t) / Release);
+    return ramp(t / VoiceCrossfade) * ramp((length - t) / VoiceCrossfade);
 }
 
 // A voice's harmonics at one instant, summed harmonic by harmonic so that nothing folds back above the
@@ -302,20 +315,22 @@ void AddVoice(TSound& s, TRandom& rng, const TVoice& voice) {
     TBiquad breath3(TFilterKind::BandPass, s.Rate, f3.Hz, f3.Hz / f3.Width);
     const double breathGain = std::sqrt(s.Rate / (2 * f2.Width));
     const long start = s.At(voice.At);
+    const double length = s.Seconds() + VoiceCrossfade;
     double phase = 0, vibrato = 0, flutter = 0;
-    for (long n = 0, count = s.At(voice.Length); n < count; ++n) {
+    for (long n = 0, count = s.At(length); n < count; ++n) {
         const double t = s.Time(n);
         const double wander = std::sin(TwoPi * 2.3 * t + drift1), wobble = std::sin(TwoPi * 3.7 * t + drift2);
         vibrato += TwoPi * voice.VibratoHz * (1 + 0.25 * wander) / s.Rate;
         const double depth = voice.VibratoDepth * std::min(1.0, t / 0.4) * (1 + 0.3 * wobble);
-        const double f0 = PitchAt(voice.Pitch, t) * (1 + depth * std::sin(vibrato) + 0.006 * wander);
+        const double f0 =
+            PitchAt(voice.Pitch, s.Seconds(), t) * (1 + depth * std::sin(vibrato) + 0.006 * wander);
         phase += Pi * f0 / s.Rate;
         flutter += TwoPi * 70 * (1 + 0.2 * wobble) / s.Rate;
         const double rasp = voice.Rasp * (0.6 + 0.4 * std::sin(TwoPi * 1.3 * t + raspPhase));
         const double noise = rng.Signed();
         const double v = VoicedSound(voice, s.Rate, f0, phase, rasp) +
                          voice.Breath * breathGain * (breath2.Process(noise) + breath3.Process(noise));
-        s.Add(start + n, voice.Amp * VoiceEnvelope(t, voice.Length) * (1 + rasp * std::sin(flutter)) * v);
+        s.Add(start + n, voice.Amp * VoiceEnvelope(t, length) * (1 + rasp * std::sin(flutter)) * v);
     }
 }
 
@@ -325,17 +340,18 @@ const std::vector<double> PawlModes = {1, 1.47, 2.09, 2.56, 3.39};
 const std::vector<double> SheetMetalModes = {1, 2.32, 2.98, 4.16, 5.43, 6.79, 8.21, 9.6, 11.3};
 const std::vector<double> CanModes = {1, 1.62, 2.31, 2.93, 3.78};
 const std::vector<double> WoodModes = {1, 2.3, 3.9, 5.9};
+const std::vector<double> RailModes = {1, 2.76, 5.4};
 
 // The chain lift: the anti-rollback pawl clacking over the ratchet, a link knocking on the sprocket between
 // clacks, the rattle of the links and the motor's drone.
 void MakeChain(TSound& s, TRandom& rng) {
     constexpr int Clacks = 11;
     const double period = s.Seconds() / Clacks;
-    AddDrone(s, 58, {0.5, 0.3, 0.2, 0.1}, 0.05);
+    AddDrone(s, 58, {0.5, 0.3, 0.2, 0.1}, 0.08);
     const std::vector<double> rumble = FilteredNoise(
         s, rng,
         {TBiquad(TFilterKind::LowPass, s.Rate, 200, 0.7), TBiquad(TFilterKind::LowPass, s.Rate, 200, 0.7)},
-        0.05);
+        0.08);
     for (long i = 0; i < s.Count(); ++i)
         s.Add(i, rumble[static_cast<size_t>(i)]);
     for (int k = 0; k < Clacks; ++k) {
@@ -348,36 +364,43 @@ void MakeChain(TSound& s, TRandom& rng) {
     AddGrains(s, rng, {0, s.Seconds(), 150, 1e9, 0.08, 1e9, 2500, 6000});
 }
 
-// Rolling: the roar of wheels on the rails swelling and easing, and the double knock of the axles at each
-// rail joint.
+// Rolling: steel wheels on the rails. A low roar swelling and easing, the bright hiss of the wheels rolling,
+// fluttering as they turn, the hum of the flanges, and at each rail joint the double click and knock of the
+// axles with the ring of the rail.
 void MakeCoaster(TSound& s, TRandom& rng) {
     constexpr int Joints = 12;
-    const double length = s.Seconds();
+    constexpr double TurnsPerSecond = 7;
+    const double length = s.Seconds(), turns = std::round(TurnsPerSecond * length);
     const std::vector<double> roar = FilteredNoise(
         s, rng,
         {TBiquad(TFilterKind::LowPass, s.Rate, 250, 0.7), TBiquad(TFilterKind::LowPass, s.Rate, 250, 0.7)},
-        0.22);
-    const std::vector<double> hiss =
-        FilteredNoise(s, rng, {TBiquad(TFilterKind::BandPass, s.Rate, 900, 1)}, 0.05);
+        0.1);
+    const std::vector<double> hiss = FilteredNoise(
+        s, rng,
+        {TBiquad(TFilterKind::BandPass, s.Rate, 1800, 0.7), TBiquad(TFilterKind::HighPass, s.Rate, 600, 0.7)},
+        0.11);
     for (long i = 0; i < s.Count(); ++i) {
         const double u = s.Time(i) / length;
         const double swell = 1 + 0.25 * std::sin(TwoPi * u) + 0.12 * std::sin(TwoPi * 3 * u + 1.3);
-        s.Add(i, swell * (roar[static_cast<size_t>(i)] + hiss[static_cast<size_t>(i)]));
+        const double flutter = 1 + 0.3 * std::sin(TwoPi * turns * u);
+        s.Add(i, swell * (roar[static_cast<size_t>(i)] + flutter * hiss[static_cast<size_t>(i)]));
     }
-    AddDrone(s, 310, {1, 0.4}, 0.015);
+    AddDrone(s, 310, {1, 0.5, 0.3}, 0.02);
     for (int k = 0; k < Joints; ++k) {
         const double at = k * length / Joints + 0.005 * rng.Signed();
-        AddThud(s, rng, at, 110, 55, 0.045, 0.35);
-        AddThud(s, rng, at + 0.11, 110, 55, 0.045, 0.3);
+        for (const double axle : {0.0, 0.11}) {
+            AddStrike(s, rng, at + axle, 1900, RailModes, 0.02, 0.25);
+            AddThud(s, rng, at + axle, 160, 80, 0.04, 0.25);
+        }
     }
 }
 
-// The train flying off: a long scream that falls away, a second rider below it.
+// The train flying off: a long scream that falls away, twice and never quite alike, and a second rider below
+// it who draws breath half a loop later.
 void MakeScream1(TSound& s, TRandom& rng) {
     AddVoice(s, rng,
-             {0.02,
-              3.15,
-              {{0, 900}, {0.18, 1250}, {0.6, 1200}, {1.6, 950}, {2.6, 620}, {3.15, 420}},
+             {0,
+              {{0, 1150}, {0.25, 1300}, {1.1, 1050}, {1.5, 1150}, {2.5, 700}, {3.0, 850}},
               6,
               0.035,
               VowelAh,
@@ -385,9 +408,8 @@ void MakeScream1(TSound& s, TRandom& rng) {
               0.08,
               1});
     AddVoice(s, rng,
-             {0.12,
-              2.9,
-              {{0, 520}, {0.2, 720}, {0.8, 690}, {1.8, 520}, {2.9, 300}},
+             {1.7,
+              {{0, 650}, {0.3, 760}, {1.2, 620}, {2.0, 700}, {2.8, 480}},
               5.4,
               0.04,
               VowelOh,
@@ -396,12 +418,11 @@ void MakeScream1(TSound& s, TRandom& rng) {
               0.5});
 }
 
-// The steep drop: three riders whose screams shoot up and hold.
+// The steep drop: three riders who have shot up and hold their screams, each wavering in its own time.
 void MakeScream2(TSound& s, TRandom& rng) {
     AddVoice(s, rng,
-             {0.0,
-              3.8,
-              {{0, 700}, {0.25, 1350}, {1.2, 1300}, {1.5, 1450}, {2.8, 1250}, {3.8, 900}},
+             {0,
+              {{0, 1300}, {1.2, 1350}, {1.5, 1480}, {2.8, 1250}, {3.4, 1200}},
               6.5,
               0.04,
               VowelAh,
@@ -409,31 +430,17 @@ void MakeScream2(TSound& s, TRandom& rng) {
               0.08,
               1});
     AddVoice(s, rng,
-             {0.15,
-              3.6,
-              {{0, 600}, {0.3, 1100}, {1.5, 1150}, {2.4, 1000}, {3.6, 700}},
-              5.2,
-              0.05,
-              VowelAe,
-              0.4,
-              0.08,
-              0.7});
-    AddVoice(s, rng,
-             {0.35,
-              3.4,
-              {{0, 300}, {0.3, 520}, {2.0, 560}, {3.0, 480}, {3.4, 350}},
-              5.8,
-              0.04,
-              VowelOh,
-              0.5,
-              0.06,
-              0.6});
+             {1.3, {{0, 1100}, {1.5, 1180}, {2.4, 1000}, {3.2, 1050}}, 5.2, 0.05, VowelAe, 0.4, 0.08, 0.7});
+    AddVoice(s, rng, {2.6, {{0, 520}, {2.0, 570}, {3.0, 470}}, 5.8, 0.04, VowelOh, 0.5, 0.06, 0.6});
 }
 
-// A dull thud and a small bounce.
+// A dull thud with the slap of a body hitting the ground, and a small bounce.
 void MakeOuch0(TSound& s, TRandom& rng) {
-    AddThud(s, rng, 0.005, 120, 45, 0.09, 1);
-    AddThud(s, rng, 0.16, 100, 50, 0.05, 0.3);
+    AddThud(s, rng, 0.005, 180, 70, 0.08, 0.25);
+    AddBurst(s, rng, 0.005, 0.03, 2, TBiquad(TFilterKind::BandPass, s.Rate, 500, 0.8));
+    AddBurst(s, rng, 0.005, 0.012, 1, TBiquad(TFilterKind::BandPass, s.Rate, 1400, 1));
+    AddThud(s, rng, 0.16, 150, 70, 0.05, 0.1);
+    AddBurst(s, rng, 0.16, 0.02, 0.7, TBiquad(TFilterKind::BandPass, s.Rate, 600, 0.8));
 }
 
 // A metal clang: a sheet struck, a second piece against it, and a bounce.
@@ -445,9 +452,9 @@ void MakeOuch1(TSound& s, TRandom& rng) {
 
 // A crunch: a blow, then a dense crackle that thins out.
 void MakeOuch2(TSound& s, TRandom& rng) {
-    AddThud(s, rng, 0.003, 90, 50, 0.06, 0.8);
-    AddBurst(s, rng, 0.003, 0.1, 1, TBiquad(TFilterKind::LowPass, s.Rate, 700, 0.7));
-    AddGrains(s, rng, {0.003, 0.6, 500, 0.2, 0.7, 0.3, 400, 3500});
+    AddThud(s, rng, 0.003, 90, 50, 0.06, 0.4);
+    AddBurst(s, rng, 0.003, 0.1, 0.5, TBiquad(TFilterKind::LowPass, s.Rate, 700, 0.7));
+    AddGrains(s, rng, {0.003, 0.6, 500, 0.2, 1.2, 0.3, 400, 3500});
 }
 
 // Splintering wood: a loud crack, the snaps and crackle of the splitting, and pieces knocking as they fall.
@@ -506,12 +513,117 @@ uint64_t SeedOf(const char* name) {
     return hash;
 }
 
+// ---- Loudness ----
+
+// In place, radix 2: the size is a power of two. Backwards, it is the inverse but for a factor of the size.
+void Fft(std::vector<std::complex<double>>& x, bool backwards) {
+    const size_t n = x.size();
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(x[i], x[j]);
+    }
+    for (size_t half = 1; half < n; half <<= 1) {
+        const std::complex<double> turn = std::polar(1.0, (backwards ? Pi : -Pi) / static_cast<double>(half));
+        for (size_t start = 0; start < n; start += 2 * half) {
+            std::complex<double> w = 1;
+            for (size_t k = start; k < start + half; ++k, w *= turn) {
+                const std::complex<double> odd = w * x[k + half];
+                x[k + half] = x[k] - odd;
+                x[k] += odd;
+            }
+        }
+    }
+}
+
+// The ear's sensitivity: the A-weighting curve, one at 1 kHz.
+double AWeighting(double hz) {
+    const double f2 = hz * hz, p1 = 20.6 * 20.6, p2 = 107.7 * 107.7, p3 = 737.9 * 737.9,
+                 p4 = 12194.0 * 12194.0;
+    return 1.2589 * p4 * f2 * f2 / ((f2 + p1) * std::sqrt((f2 + p2) * (f2 + p3)) * (f2 + p4));
+}
+
+// The clip's A-weighted level while it sounds, in dB against full scale: weighted through the spectrum of the
+// whole clip, the mean power of its blocks of 1024 samples; of a clip played once, of the blocks within 20 dB
+// of its loudest, so that its dying away does not count.
+double LevelOf(const TSound& s) {
+    constexpr size_t Block = 1024;
+    size_t size = 1;
+    while (size < 2 * s.Samples.size())
+        size <<= 1;
+    std::vector<std::complex<double>> spectrum(s.Samples.begin(), s.Samples.end());
+    spectrum.resize(size);
+    Fft(spectrum, false);
+    for (size_t k = 0; k < size; ++k)
+        spectrum[k] *=
+            AWeighting(static_cast<double>(std::min(k, size - k)) * s.Rate / static_cast<double>(size));
+    Fft(spectrum, true);
+    std::vector<double> blocks;
+    for (size_t start = 0; start < s.Samples.size(); start += Block) {
+        double sum = 0;
+        const size_t end = std::min(start + Block, s.Samples.size());
+        for (size_t i = start; i < end; ++i)
+            sum += std::norm(spectrum[i] / static_cast<double>(size));
+        blocks.push_back(sum / static_cast<double>(end - start));
+    }
+    const double loudest = *std::max_element(blocks.begin(), blocks.end());
+    double sum = 0;
+    int loud = 0;
+    for (double power : blocks)
+        if (s.Looped || power >= loudest / 100) {
+            sum += power;
+            ++loud;
+        }
+    return 10 * std::log10(sum / loud);
+}
+
+// Holds every sample under Peak. The gain each sample needs is lowered to the least needed within
+// LimiterSeconds either side, then averaged over the same span: it changes smoothly and still stays at or
+// under what each sample needs, since every value averaged at a sample has seen that sample.
+void Limit(TSound& s) {
+    const long count = s.Count(), reach = s.At(LimiterSeconds);
+    // Beyond the ends of a clip played once nothing sounds; a looped clip runs round.
+    const auto need = [&](long i) {
+        if (s.Looped)
+            i = (i % count + count) % count;
+        else if (i < 0 || i >= count)
+            return 1.0;
+        return std::min(1.0, Peak / std::max(std::abs(s.Samples[static_cast<size_t>(i)]), 1e-9));
+    };
+    bool over = false;
+    for (long i = 0; i < count && !over; ++i)
+        over = need(i) < 1;
+    if (!over) return;
+    std::vector<double> least(static_cast<size_t>(count + 2 * reach)); // from reach before the first sample
+    for (long k = 0; k < count + 2 * reach; ++k) {
+        double low = 1;
+        for (long j = k - 2 * reach; j <= k; ++j)
+            low = std::min(low, need(j));
+        least[static_cast<size_t>(k)] = low;
+    }
+    for (long i = 0; i < count; ++i) {
+        double sum = 0;
+        for (long k = i; k <= i + 2 * reach; ++k)
+            sum += least[static_cast<size_t>(k)];
+        s.Samples[static_cast<size_t>(i)] *= sum / static_cast<double>(2 * reach + 1);
+    }
+}
+
+// Brings the clip to Loudness, its peaks limited; the limiter takes some loudness away, so the gain is found
+// in a few rounds.
 void Normalize(TSound& s) {
-    double peak = 0;
-    for (double v : s.Samples)
-        peak = std::max(peak, std::abs(v));
-    for (double& v : s.Samples)
-        v *= Peak / peak;
+    const std::vector<double> made = s.Samples;
+    double gain = 1;
+    for (int round = 0; round < 20; ++round) {
+        for (size_t i = 0; i < made.size(); ++i)
+            s.Samples[i] = gain * made[i];
+        Limit(s);
+        const double shortfall = Loudness - LevelOf(s);
+        if (std::abs(shortfall) < 0.01) return;
+        gain *= std::pow(10, shortfall / 20);
+    }
 }
 
 // A clip played once fades out at the end of its sound, then stays silent for the tail.
@@ -522,9 +634,8 @@ void EndInSilence(TSound& s) {
     s.Samples.resize(s.Samples.size() + static_cast<size_t>(s.At(TailSilence)), 0.0);
 }
 
-TSound Synthesise(const TClip& clip) {
+TSound Synthesise(const TClip& clip, TRandom& rng) {
     TSound s(clip.Rate, clip.Seconds, clip.Looped);
-    TRandom rng(SeedOf(clip.Name));
     clip.Make(s, rng);
     Normalize(s);
     if (!clip.Looped) EndInSilence(s);
@@ -536,15 +647,23 @@ void Put(std::string& out, uint32_t value, int bytes) {
         out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-// RIFF WAVE, mono PCM: 8-bit samples are unsigned around 128, 16-bit ones signed little-endian.
-std::string WaveFile(const TSound& s, int bits) {
+// RIFF WAVE, mono PCM: 8-bit samples are unsigned around 128, 16-bit ones signed little-endian. 8-bit sound
+// is rounded with triangular dither of one step either way, so that the rounding error is a steady faint hiss
+// rather than a grit that follows the sound; the silence after the sound stays silent.
+std::string WaveFile(const TSound& s, int bits, TRandom& rng) {
+    const auto last = std::find_if(s.Samples.rbegin(), s.Samples.rend(), [](double v) { return v != 0; });
+    const size_t sounding = static_cast<size_t>(s.Samples.rend() - last);
     std::string data;
-    for (double v : s.Samples) {
-        const double clamped = std::clamp(v, -1.0, 1.0);
-        if (bits == 8)
-            Put(data, static_cast<uint32_t>(128 + std::nearbyint(127 * clamped)), 1);
-        else
+    for (size_t i = 0; i < s.Samples.size(); ++i) {
+        const double clamped = std::clamp(s.Samples[i], -1.0, 1.0);
+        if (bits == 8) {
+            const double dither = i < sounding ? rng.Uniform() - rng.Uniform() : 0;
+            Put(data,
+                static_cast<uint32_t>(std::clamp(128 + std::nearbyint(127 * clamped + dither), 0.0, 255.0)),
+                1);
+        } else {
             Put(data, static_cast<uint16_t>(static_cast<int16_t>(std::nearbyint(32767 * clamped))), 2);
+        }
     }
     const uint32_t blockAlign = static_cast<uint32_t>(bits / 8),
                    dataSize = static_cast<uint32_t>(data.size());
@@ -577,7 +696,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir, error);
     for (const TClip& clip : Clips) {
         const std::filesystem::path path = dir / (std::string(clip.Name) + ".wav");
-        const std::string file = WaveFile(Synthesise(clip), clip.Bits);
+        TRandom rng(SeedOf(clip.Name));
+        const TSound sound = Synthesise(clip, rng);
+        const std::string file = WaveFile(sound, clip.Bits, rng);
         std::ofstream out(path, std::ios::binary);
         out.write(file.data(), static_cast<std::streamsize>(file.size()));
         if (!out.flush()) {

@@ -187,7 +187,6 @@ void TCoaster::CoasterMouseUp(TMouseButton button, int32_t x, int32_t y) {
     DragIndex = -1;
     if (!DesignMode || button == TMouseButton::Right) return;
     if (TemplateDragMode == tdNone) {
-        ComputeCurvature();
         if (!LockTemplatesItem->isChecked()) PickUpTemplateAt(*this, {x, y});
     } else {
         DropTemplateAt(*this, {x, y});

@@ -1,6 +1,7 @@
 #pragma once
 // The main window at its designed track-view size (800 x 305), shown on the offscreen platform, with
 // every seam replaced and no default track file: the built-in track and parameters.
+#include "DefaultRide.h"
 #include "TestSeams.h"
 #include "app/U_Zephyrant6.h"
 #include "core/U_CoasterB.h"
@@ -14,10 +15,10 @@
 #include <QTimer>
 #include <functional>
 
-// The built-in default ride in that view: it ends by itself after this many steps of 0.07 s, each
-// sleeping the whole step delay of 23 ms on the manual clock.
-constexpr int RideSteps = 655;
-constexpr int StepDelay = 23;
+// The built-in default ride in that view: it ends by itself after this many steps, each sleeping the whole
+// step delay on the manual clock.
+constexpr int RideSteps = DefaultRide::Steps;
+constexpr int StepDelay = DefaultRide::StepDelayMs;
 constexpr int ResetWait = 100;
 
 // Runs Action in the next run loop's message processing, after the loop's tenth step.

@@ -118,10 +118,15 @@ TEST_P(RunnerMatchesWindow, RowsAndRunValues) {
                 << column;
         EXPECT_EQ(FormatD(row[IndexColumn].toInt(), 5), ui.DebugGrid->item(step - 1, IndexColumn)->text());
     }
-    const QStringList& last = rows.back();
-    EXPECT_EQ(ToFloat(last[12]), std::max(Coaster().FlyHeight, 0.0f));
-    EXPECT_EQ(last[13].toInt(), Coaster().OnChain);
-    EXPECT_EQ(last[14].toInt(), Coaster().Flying);
+    // The columns the grid does not show, row by row against what the window recorded, the reset's row first.
+    const std::vector<TRunReport>& recorded = Form.Ride.Rows();
+    ASSERT_EQ(recorded.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ToFloat(rows[i][12]), recorded[i].FlyHeight);
+        EXPECT_EQ(rows[i][13].toInt(), recorded[i].OnChain);
+        EXPECT_EQ(rows[i][14].toInt(), recorded[i].Flying);
+    }
 
     const TRide summary = Ride(args + QStringList{"--summary"});
     ASSERT_EQ(summary.ExitCode, 0) << summary.Err.toStdString();
@@ -238,6 +243,30 @@ TEST_F(RideRunnerTest, BadArgumentsGiveTheUsage) {
         EXPECT_TRUE(ride.Err.startsWith("zephyrant-ride: ")) << ride.Err.toStdString();
         EXPECT_TRUE(ride.Err.contains("\nusage: zephyrant-ride [--view WxH]")) << ride.Err.toStdString();
         EXPECT_EQ(ride.Out, "");
+    }
+}
+
+// Each limit itself is taken; one step is enough to show it (the ride is then cut, exit code 3).
+TEST_F(RideRunnerTest, ArgumentsAtTheirLimitsAreTaken) {
+    const struct {
+        QStringList Args;
+        int ExitCode;
+    } cases[] = {
+        {{"--view", "20x20", "--max-steps", "1"}, 3},
+        {{"--view", "10000x20", "--max-steps", "1"}, 3},
+        {{"--view", "20x10000", "--max-steps", "1"}, 3},
+        {{"--max-fly", "0", "--max-steps", "1"}, 3},
+        {{"--max-fly", "50", "--max-steps", "1"}, 3},
+        {{"--time-scale", "1", "--max-steps", "1"}, 3},
+        {{"--time-scale", "10", "--max-steps", "1"}, 3},
+        {{"--max-steps", "0"}, 3},
+        {{"--max-steps", "2147483647"}, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.Args.join(' ').toStdString());
+        const TRide ride = Ride(k.Args + QStringList{"--summary"});
+        EXPECT_EQ(ride.ExitCode, k.ExitCode) << ride.Err.toStdString();
+        EXPECT_TRUE(ride.Out.contains("\nSteps: ")) << ride.Out.toStdString();
     }
 }
 

@@ -34,10 +34,10 @@ TEST_F(FormTest, StartUpRidesTheDefaultTrackToItsEnd) {
     EXPECT_FLOAT_EQ(Coaster().RunTime, RunTimeAfter(RideSteps));
     EXPECT_FALSE(Coaster().Running);
     EXPECT_FALSE(Coaster().Flying);
-    EXPECT_NEAR(Coaster().RunTime, 45.85, 1e-3);
-    EXPECT_NEAR(Coaster().GetCartWorldX(), 937.07, 0.01);
-    EXPECT_NEAR(Form.GMax, 5.15, 0.01);
-    EXPECT_NEAR(Form.FlyMax, 1.39, 0.01);
+    EXPECT_NEAR(Coaster().RunTime, DefaultRide::RunTime, 1e-3);
+    EXPECT_NEAR(Coaster().GetCartWorldX(), DefaultRide::EndX, 0.01);
+    EXPECT_NEAR(Form.GMax, DefaultRide::GMax, 0.01);
+    EXPECT_NEAR(Form.FlyMax, DefaultRide::FlyMax, 0.01);
     EXPECT_EQ(ui.GMaxRptLbl->palette().color(QPalette::Window), clYellow);
     EXPECT_EQ(ui.VCRptLbl->text(), "   0.0 ");
     EXPECT_EQ(ui.ACRptLbl->text(), "   0.0 ");
@@ -78,24 +78,68 @@ TEST_F(FormTest, StartUpShowsTheBuiltInParametersAndChangesNone) {
     EXPECT_EQ(Coaster().size(), QSize(800, 305));
 }
 
-TEST_F(RunControlTest, PauseKeepsTheRunAndStartGoesOnFromThere) {
-    DuringNextLoop([&] { Click(ui.StopBtn); });
+enum class TInterruption { Pause, Reset, Close };
+
+struct TInterruptedRun {
+    const char* Name;
+    TInterruption By;
+    int Resets;          // slept for: Start's, and Reset's own
+    int StepsAfterwards; // of run time
+    uint8_t Paused;
+};
+
+class RunInterrupted : public RunControlTest, public ::testing::WithParamInterface<TInterruptedRun> {};
+
+// Pause, Reset or closing the window, handled in the run loop's message processing after its tenth step, set
+// the stop flag and end the loop there.
+TEST_P(RunInterrupted, EndsTheLoopAfterTenSteps) {
+    const TInterruptedRun& k = GetParam();
+    DuringNextLoop([&] {
+        switch (k.By) {
+        case TInterruption::Pause:
+            Click(ui.StopBtn);
+            break;
+        case TInterruption::Reset:
+            Click(ui.ResetBtn);
+            break;
+        case TInterruption::Close:
+            Form.close();
+            break;
+        }
+    });
     Measure();
     Click(ui.StartBtn);
-    EXPECT_EQ(Slept(), ResetWait + 10 * StepDelay);
+    EXPECT_EQ(Slept(), k.Resets * ResetWait + 10 * StepDelay);
+    EXPECT_EQ(Form.Tag, 1);
+    EXPECT_EQ(Form.Paused, k.Paused);
+    EXPECT_FLOAT_EQ(Coaster().RunTime, RunTimeAfter(k.StepsAfterwards));
+    EXPECT_EQ(Form.isVisible(), k.By != TInterruption::Close);
+    if (k.By == TInterruption::Close) return;
     EXPECT_TRUE(Coaster().Running);
-    EXPECT_EQ(Form.Paused, 1);
-    EXPECT_FLOAT_EQ(Coaster().RunTime, RunTimeAfter(10));
 
+    if (k.By == TInterruption::Reset) {
+        EXPECT_EQ(ui.Runrptlbl->text(), "   0.0 ");
+        // The extremes start again from the start values.
+        EXPECT_EQ(ui.VMinRptLbl->text(), ui.VCRptLbl->text());
+        EXPECT_EQ(ui.VMaxRptLbl->text(), ui.VCRptLbl->text());
+        return;
+    }
+    // Start goes on from the pause.
     const float gMax = Form.GMax;
     Measure();
     Click(ui.StartBtn);
     EXPECT_EQ(Slept(), (RideSteps - 10) * StepDelay) << "no reset, the rest of the ride";
     EXPECT_FLOAT_EQ(Coaster().RunTime, RunTimeAfter(RideSteps));
     EXPECT_GE(Form.GMax, gMax);
-    EXPECT_NEAR(Form.GMax, 5.15, 0.01) << "the extremes go on over the pause";
+    EXPECT_NEAR(Form.GMax, DefaultRide::GMax, 0.01) << "the extremes go on over the pause";
     EXPECT_EQ(Form.Paused, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(RunControl, RunInterrupted,
+                         ::testing::Values(TInterruptedRun{"Pause", TInterruption::Pause, 1, 10, 1},
+                                           TInterruptedRun{"Reset", TInterruption::Reset, 2, 0, 0},
+                                           TInterruptedRun{"Close", TInterruption::Close, 1, 10, 0}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(RunControlTest, StepWhilePausedGoesOneStepFurther) {
     DuringNextLoop([&] { Click(ui.StopBtn); });
@@ -106,20 +150,6 @@ TEST_F(RunControlTest, StepWhilePausedGoesOneStepFurther) {
     EXPECT_FLOAT_EQ(Coaster().RunTime, RunTimeAfter(11));
     EXPECT_EQ(Form.Paused, 1);
     EXPECT_TRUE(Coaster().Running);
-}
-
-TEST_F(RunControlTest, ResetDuringARunEndsTheLoopAtTheStart) {
-    DuringNextLoop([&] { Click(ui.ResetBtn); });
-    Measure();
-    Click(ui.StartBtn);
-    EXPECT_EQ(Slept(), ResetWait + 10 * StepDelay + ResetWait);
-    EXPECT_TRUE(Coaster().Running);
-    EXPECT_EQ(Form.Paused, 0);
-    EXPECT_EQ(Coaster().RunTime, 0);
-    EXPECT_EQ(ui.Runrptlbl->text(), "   0.0 ");
-    // The extremes start again from the start values.
-    EXPECT_EQ(ui.VMinRptLbl->text(), ui.VCRptLbl->text());
-    EXPECT_EQ(ui.VMaxRptLbl->text(), ui.VCRptLbl->text());
 }
 
 TEST_F(RunControlTest, StepAfterAResetMovesOneStepAndStartResetsBack) {
@@ -243,15 +273,6 @@ TEST_F(RunControlTest, TheLoopTimeIsShownOnlyWhenAskedAndMeasurable) {
     ui.StepsSecUD->SetPosition(10);
     Click(ui.StartBtn);
     EXPECT_EQ(ui.LoopTimeLbl->text(), " Avg loop time:  33.00 milliseconds");
-}
-
-TEST_F(RunControlTest, ClosingTheWindowDuringARunEndsTheLoop) {
-    DuringNextLoop([&] { Form.close(); });
-    Measure();
-    Click(ui.StartBtn);
-    EXPECT_EQ(Slept(), ResetWait + 10 * StepDelay);
-    EXPECT_FALSE(Form.isVisible());
-    EXPECT_EQ(Form.Tag, 1);
 }
 
 } // namespace

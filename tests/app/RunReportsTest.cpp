@@ -139,7 +139,7 @@ TEST_F(RunReportsTest, StartWritesOneDebugRowPerStepBelowTheHeadings) {
     for (int column = 0; column < grid->columnCount(); ++column)
         EXPECT_EQ(grid->horizontalHeaderItem(column)->text(), headings[column]);
     EXPECT_EQ(grid->item(0, 0)->text(), " 0.07");
-    EXPECT_EQ(grid->item(RideSteps - 1, 0)->text(), "45.85");
+    EXPECT_EQ(grid->item(RideSteps - 1, 0)->text(), QString::number(DefaultRide::RunTime, 'f', 2));
     EXPECT_EQ(grid->item(RideSteps - 1, 4)->text(), " 0.00") << "the velocity of the ended run";
     for (int row : {0, RideSteps - 1}) {
         EXPECT_EQ(grid->item(row, 11)->text().size(), 5);
@@ -164,7 +164,7 @@ TEST_F(RunReportsTest, TheRideRecordHoldsTheResetAndEveryStepAcrossAPause) {
     const std::vector<TRunReport>& rows = Form.Ride.Rows();
     ASSERT_EQ(rows.size(), RideSteps + 1u);
     EXPECT_EQ(rows.front().RunTime, 0);
-    EXPECT_NEAR(rows.back().RunTime, 45.85, 0.001);
+    EXPECT_NEAR(rows.back().RunTime, DefaultRide::RunTime, 0.001);
     EXPECT_EQ(rows.back().Velocity, 0) << "the ended run's final zeros";
     Form.ResetBtnClick();
     EXPECT_EQ(Form.Ride.Rows().size(), 1u);

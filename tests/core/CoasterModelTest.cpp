@@ -3,6 +3,7 @@
 #include "TestSeams.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <functional>
 
 namespace {
@@ -127,6 +128,8 @@ TEST_F(CoasterModelTest, WorldUnitAccessorsConvertWithTheScale) {
     host->SetTimeStep(0.05f);
     host->SetTimeScale(2);
     EXPECT_EQ(host->StepDelayMs, 25);
+    host->SetTimeScale(3);
+    EXPECT_EQ(host->StepDelayMs, 16) << "50/3 ms, truncated";
 }
 
 TEST_F(CoasterModelTest, DestroyingTheCoasterTakesItsPositionLabelAlong) {
@@ -143,6 +146,15 @@ TEST_F(CoasterModelTest, AParentThatDeletesThePositionLabelFirstLeavesNothingToD
     auto* coaster = new TCoaster(placeholder);
     // Raising the view puts it after its label among the parent's children.
     coaster->raise();
+    // When the label goes, the view still stands and has forgotten it: its destructor has nothing to delete.
+    const QPointer<TCoaster> view(coaster);
+    bool labelGone = false;
+    QObject::connect(coaster->PosLabel, &QObject::destroyed, [&] {
+        labelGone = true;
+        ASSERT_FALSE(view.isNull());
+        EXPECT_EQ(view->PosLabel, nullptr);
+    });
     parent.reset();
-    SUCCEED() << "no double delete";
+    EXPECT_TRUE(labelGone);
+    EXPECT_TRUE(view.isNull());
 }

@@ -1,5 +1,6 @@
-// The default track ridden to the end, against figures worked out by an independent model.
+// The default track ridden to the end, against the figures of an independent model.
 #include "CoasterHost.h"
+#include "DefaultRide.h"
 #include "TestSeams.h"
 #include "TrackFixtures.h"
 
@@ -27,13 +28,13 @@ TEST_F(GoldenRideTest, TheDefaultTrackComesToRestInTheRunOut) {
             flyMax = std::max(flyMax, c.FlyHeight);
         }
     });
-    EXPECT_EQ(steps, 655);
-    EXPECT_NEAR(c.RunTime, 45.85, 1e-3);
-    EXPECT_NEAR(c.GetCartWorldX(), 937.07, 5e-3);
+    EXPECT_EQ(steps, DefaultRide::Steps);
+    EXPECT_NEAR(c.RunTime, DefaultRide::RunTime, 1e-3);
+    EXPECT_NEAR(c.GetCartWorldX(), DefaultRide::EndX, 5e-3);
     EXPECT_GE(c.CartPos.X, c.TrackEndX) << "resting in the run-out";
     EXPECT_FALSE(flew);
-    EXPECT_NEAR(gMax, 5.15, 5e-3);
-    EXPECT_NEAR(flyMax, 1.39, 5e-3);
-    // Every step slept its whole 23 ms on a clock that only moves when slept.
-    EXPECT_EQ(Clock.Slept, 655 * 23);
+    EXPECT_NEAR(gMax, DefaultRide::GMax, 5e-3);
+    EXPECT_NEAR(flyMax, DefaultRide::FlyMax, 5e-3);
+    // Every step slept its whole step delay on a clock that only moves when slept.
+    EXPECT_EQ(Clock.Slept, DefaultRide::Steps * DefaultRide::StepDelayMs);
 }

@@ -190,6 +190,9 @@ TEST_F(MotionStepTest, FrictionTakesItsSignFromThePreviousHorizontalSpeed) {
         {"forward to the right", rightward, 48, -0.05 * 32},
         {"backward to the right", rightward, -16, 0.05 * 32},
         {"forward to the left", leftward, 48, 0.05 * 32},
+        // Standing still counts as going forward.
+        {"at rest on the level", rightward, 0, -0.05 * 32},
+        {"at rest on a climb", Climb, 0, (-0.6 - 0.05 * 0.8) * 32},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.Name);

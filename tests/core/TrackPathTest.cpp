@@ -53,23 +53,31 @@ TEST_F(TrackPathTest, TheDefaultTrackGivesOneHundredAndOnePointsAndTheChainEndsA
 }
 
 TEST_F(TrackPathTest, EachSegmentGetsItsDirectionLengthAndQuadrant) {
+    // Sides of 6, 8 and 10: sine and cosine are 0.8 and 0.6, the angle atan(4/3) = 0.9272952 from the x axis.
+    constexpr double Pi = 3.14159265358979, Slant = 0.9272952;
     const struct {
         const char* Name;
         int Dx, Dy;
+        double Angle, Sin, Cos;
         int32_t Quadrant;
     } directions[] = {
-        {"right", 10, 0, 2}, {"down right", 6, 8, 2}, {"straight down", 0, 10, 3}, {"down left", -6, 8, 3},
-        {"left", -10, 0, 3}, {"up left", -6, -8, 4},  {"straight up", 0, -10, 1},  {"up right", 6, -8, 1},
+        {"right", 10, 0, 0, 0, 1, 2},
+        {"down right", 6, 8, Slant, 0.8, 0.6, 2},
+        {"straight down", 0, 10, Pi / 2, 1, 0, 3},
+        {"down left", -6, 8, Pi - Slant, 0.8, -0.6, 3},
+        {"left", -10, 0, Pi, 0, -1, 3},
+        {"up left", -6, -8, Slant - Pi, -0.8, -0.6, 4},
+        {"straight up", 0, -10, -Pi / 2, -1, 0, 1},
+        {"up right", 6, -8, -Slant, -0.8, 0.6, 1},
     };
     CoasterHost host(800, 305);
     for (const auto& d : directions) {
         SCOPED_TRACE(d.Name);
         SetPath(*host, {{100, 100}, {100 + d.Dx, 100 + d.Dy}});
         const PathSegment& s = host->Path[0];
-        const float angle = static_cast<float>(std::atan2(d.Dy, d.Dx));
-        EXPECT_EQ(s.Angle, angle);
-        EXPECT_EQ(s.SinAngle, static_cast<float>(std::sin(static_cast<double>(angle))));
-        EXPECT_EQ(s.CosAngle, static_cast<float>(std::cos(static_cast<double>(angle))));
+        EXPECT_NEAR(s.Angle, d.Angle, 1e-6);
+        EXPECT_NEAR(s.SinAngle, d.Sin, 1e-6);
+        EXPECT_NEAR(s.CosAngle, d.Cos, 1e-6);
         EXPECT_EQ(s.Length, 10);
         EXPECT_EQ(s.Quadrant, d.Quadrant);
     }
@@ -136,10 +144,12 @@ TEST_F(TrackPathTest, TheSignOfARadiusComparesTheDirectionsTwoPointsEitherSide) 
     // back (0), although the neighbours' directions fall.
     CoasterHost host(800, 305);
     SetPath(*host, {{100, 100}, {110, 100}, {120, 103}, {130, 105}, {140, 106}, {150, 111}});
-    const auto& p = host->Path;
-    EXPECT_EQ(host->Path[2].CurveRadius, -TCoaster::CircleRadius(p[0], p[2], p[4]));
-    // At point 3 the direction two on is the last point's 0, below 0.29.
-    EXPECT_EQ(host->Path[3].CurveRadius, TCoaster::CircleRadius(p[1], p[3], p[5]));
+    // Points 0, 2 and 4 lie on one line: the straight radius, turned negative.
+    EXPECT_EQ(host->Path[2].CurveRadius, -StraightRadius);
+    // At point 3 the direction two on is the last point's 0, below 0.29. Points 1, 3 and 5 span sides of
+    // sqrt(425), sqrt(436) and sqrt(1721) around an area of 10: the radius abc / 40 = 446.445, less what the
+    // single-precision semi-perimeter of so flat a triangle loses.
+    EXPECT_NEAR(host->Path[3].CurveRadius, 446.445, 0.1);
 }
 
 TEST_F(TrackPathTest, TheChainEndsOnePastTheFirstSteepSegment) {

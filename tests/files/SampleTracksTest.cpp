@@ -1,8 +1,6 @@
-// The sample tracks in tracks/: written by the program's own writer from their control points, and riding
-// as they are meant to in the main window.
+// The sample tracks in tracks/: each loads whole and rides as its name says in the main window.
 #include "tools/SampleTracks.h"
 #include "TestSeams.h"
-#include "TrackFiles.h"
 #include "app/U_Zephyrant6.h"
 #include "ui_U_Zephyrant6.h"
 
@@ -18,11 +16,14 @@ constexpr float HopHeight = 0.5f;
 constexpr int MaxSteps = 5000;
 
 struct TRide {
-    bool Inverted = false; // rode upside down on the track
-    int Hops = 0;
-    bool Flew = false; // left the track for good
-    float EndX = 0;    // world units
+    int32_t ControlPoints = 0, Carts = 0; // as loaded
+    bool Inverted = false;                // rode upside down on the track
+    std::vector<float> HopsFrom;          // world x where each hop left the track
+    bool Flew = false;                    // left the track for good
+    float FlewFrom = 0;                   // world x
+    float EndX = 0;                       // world units
     int Steps = 0;
+    bool Ended = false; // by itself, within MaxSteps
 };
 
 // The ride in the main window with a track view of the given size, step by step as Start takes them.
@@ -39,31 +40,36 @@ TRide RideSample(const QString& fileName, QSize view) {
     EXPECT_EQ(form.Coaster->size(), view);
     const TCoaster& c = *form.Coaster;
     TRide ride;
+    ride.ControlPoints = c.Spline.PointCount();
+    ride.Carts = c.NbrCarts;
     bool hopping = false;
     while (ride.Steps < MaxSteps && c.Running) {
+        const float x = c.GetCartWorldX();
         form.StepBtnClick();
         ++ride.Steps;
         const bool off = !c.Flying && c.FlyHeight >= HopHeight;
-        if (off && !hopping) ++ride.Hops;
+        if (off && !hopping) ride.HopsFrom.push_back(x);
         hopping = off;
+        if (c.Flying && !ride.Flew) ride.FlewFrom = x;
+        ride.Flew = c.Flying;
         if (!c.Flying && (c.CartPos.Quadrant == 3 || c.CartPos.Quadrant == 4)) ride.Inverted = true;
     }
-    ride.Flew = c.Flying;
     ride.EndX = c.GetCartWorldX();
+    ride.Ended = !c.Running;
     return ride;
 }
 
 class SampleTracksTest : public SeamsTest {};
 
-TEST_F(SampleTracksTest, CommittedFilesAreWhatTheWriterMakesOfThem) {
-    QTemporaryDir dir;
+// Each committed sample loads with all its control points and carts, and its ride ends by itself.
+TEST_F(SampleTracksTest, EverySampleLoadsWholeAndItsRideEnds) {
     for (const TSampleTrack& track : SampleTracks()) {
         SCOPED_TRACE(track.FileName);
-        WriteSampleTrack(track, dir.filePath(track.FileName));
-        const QByteArray committed = ReadWholeFile(SampleFolder.filePath(track.FileName));
-        EXPECT_FALSE(committed.isEmpty());
-        EXPECT_EQ(committed, ReadWholeFile(dir.filePath(track.FileName)))
-            << "write the samples again with zephyrant-tracks";
+        const TRide ride = RideSample(track.FileName, {800, 305});
+        EXPECT_EQ(ride.ControlPoints, static_cast<int32_t>(track.Points.size()));
+        EXPECT_EQ(ride.Carts, track.NbrCarts);
+        EXPECT_TRUE(ride.Ended);
+        EXPECT_TRUE(Dialogs.Errors.isEmpty()) << Dialogs.Errors.join('\n').toStdString();
     }
 }
 
@@ -81,11 +87,15 @@ TEST_F(SampleTracksTest, LoopIsRiddenUpsideDownAndEndsInTheRunOut) {
     }
 }
 
+// The humps' round crests span x 421 to 537 and 689 to 950 (centres 479 and 819, radii 82 and 184.5, down to
+// 45 degrees): every hop leaves from one of them.
 TEST_F(SampleTracksTest, CamelbackHopsOffItsCrestsAndLandsEveryTime) {
     for (const QSize view : Views) {
         SCOPED_TRACE(view.width());
         const TRide ride = RideSample("camelback.coaster", view);
-        EXPECT_GE(ride.Hops, 2);
+        EXPECT_GE(ride.HopsFrom.size(), 2u);
+        for (const float x : ride.HopsFrom)
+            EXPECT_TRUE((x > 421 && x < 537) || (x > 689 && x < 950)) << "hop from " << x;
         EXPECT_FALSE(ride.Flew);
         EXPECT_GT(ride.EndX, 1100);
     }
@@ -96,6 +106,8 @@ TEST_F(SampleTracksTest, KickerThrowsTheTrainOffForGood) {
         SCOPED_TRACE(view.width());
         const TRide ride = RideSample("flyoff.coaster", view);
         EXPECT_TRUE(ride.Flew);
+        EXPECT_GT(ride.FlewFrom, 390) << "off the kicker's top, from 390 to 420";
+        EXPECT_LT(ride.FlewFrom, 420);
         EXPECT_LT(ride.EndX, 700);
     }
 }

@@ -95,6 +95,20 @@ TEST_F(TrackFileTest, DefaultTrackIsWrittenAs223BytesOfVersion6) {
     EXPECT_EQ(Host->Modified, 0);
 }
 
+// Of the 800 x 305 view: 12.6 % and 87.4 % of its width, 12.5 % and 87.5 % of its height.
+TEST_F(TrackFileTest, PlacementIsStoredInPercentagesRoundedHalfToEven) {
+    Host->ScreenLeft = 100.8f;
+    Host->ScreenRight = 699.2f;
+    Host->ScreenTop = 38.125f;
+    Host->ScreenBottom = 266.875f;
+    const QByteArray bytes = Save(*Host);
+    const qsizetype p = ParameterBlock(16);
+    EXPECT_EQ(Int32At(bytes, p + 49), 13);
+    EXPECT_EQ(Int32At(bytes, p + 53), 87);
+    EXPECT_EQ(Int32At(bytes, p + 57), 12);
+    EXPECT_EQ(Int32At(bytes, p + 61), 88);
+}
+
 // The stored percentages 5, 95, 20, 80 describe a world larger than the track, so reading fits the
 // track's own bounding box (937.5 x 150) into that rectangle.
 TEST_F(TrackFileTest, DefaultTrackReadBackFitsItsBoundingBox) {
@@ -317,6 +331,13 @@ TEST_F(TrackFileTest, BadFilesAreRefusedAndTheCoasterStaysAsItWas) {
         {"gravity infinite", [](THandBuiltTrack& t) { t.Gravity = Infinity; },
          "Invalid number in track file"},
         {"time step not a number", [](THandBuiltTrack& t) { t.TimeStep = NaN; },
+         "Invalid number in track file"},
+        {"mass not a number", [](THandBuiltTrack& t) { t.Mass = NaN; }, "Invalid number in track file"},
+        {"friction infinite", [](THandBuiltTrack& t) { t.Friction = Infinity; },
+         "Invalid number in track file"},
+        {"time scale not a number", [](THandBuiltTrack& t) { t.TimeScale = NaN; },
+         "Invalid number in track file"},
+        {"starting speed infinite", [](THandBuiltTrack& t) { t.VZero = -Infinity; },
          "Invalid number in track file"},
         {"empty view rectangle",
          [](THandBuiltTrack& t) {

@@ -141,6 +141,32 @@ TEST_F(CartRendering, FlyingTrailingCartsKeepTheirOffsetsAndLandBehindTheLeadAga
         EXPECT_EQ(host->CartShapes[k].Corners, atRest[k].Corners) << "cart " << k;
 }
 
+// On a level track at y = 200 the wheels, of radius half the cart height, have their centres that far above
+// the track, and the body rises from them as many pixels as the height set in world units makes: the cart's
+// top row, the first that differs from the landscape, lies one and a half cart heights above the track.
+TEST_F(CartRendering, CartStandsOnItsWheelsAsTallAsItsHeight) {
+    const struct {
+        float World;
+        int Pixels;
+    } heights[] = {{10, 7}, {16, 12}}; // Scale 0.72
+    for (const auto& h : heights) {
+        SCOPED_TRACE(::testing::Message() << "height " << h.World);
+        SetControlPoints(*host, {{40, 200}, {400, 200}, {760, 200}});
+        host->ResetRun(5);
+        host->SetCartHeight(h.World);
+        host->NbrCarts = 1;
+        host->CartX = 400;
+        host->CartY = 200;
+        host->Theta = 0;
+        host->DrawCarts();
+        int top = 200;
+        for (int y = 200; y > 150; --y)
+            for (int x = 380; x < 420; ++x)
+                if (Frame().pixel(x, y) != Background().pixel(x, y)) top = y;
+        EXPECT_NEAR(200 - top, h.Pixels + h.Pixels / 2, 1);
+    }
+}
+
 TEST_F(CartRendering, SingleCartIsTheLeadCart) {
     host->NbrCarts = 1;
     host->DrawCarts();

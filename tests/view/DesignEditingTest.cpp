@@ -59,6 +59,20 @@ TEST_F(DesignEditing, DragMovesControlPointAndMarkersButNotTheThickPath) {
     }
 }
 
+// Point 2 at (85.3, 136.3) puts marker 2 at (85.2, 172.2), 35.9 pixels below it: the point keeps the offset
+// rounded, so a press on the marker's pixel and a move that goes nowhere leave it within half a pixel.
+TEST_F(DesignEditing, APressAndAStillMoveNeverMakeAPointJump) {
+    C.Spline.SetPoint(2, 85.3f, 136.3f);
+    C.DrawDesign(CurveSteps);
+    Press(Marker2);
+    ASSERT_EQ(C.DragIndex, 2);
+    MoveTo(Marker2);
+    const RealPoint moved = C.Spline.GetPoint(2);
+    EXPECT_LT(std::abs(moved.x - 85.3f), 0.5);
+    EXPECT_LT(std::abs(moved.y - 136.3f), 0.5);
+    Release(Marker2);
+}
+
 TEST_F(DesignEditing, EveryMoveOfADragRedrawsWithTheMarkerUnderTheMouse) {
     Press(Marker2);
     for (int y = 170; y >= 150; y -= 5) {
