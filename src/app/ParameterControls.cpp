@@ -2,6 +2,7 @@
 // Setting a control from here runs its handler, so every value comes back as the control shows it.
 #include "app/U_Zephyrant6.h"
 
+#include "app/Preferences.h"
 #include "core/U_CoasterB.h"
 #include "platform/EditEvents.h"
 #include "platform/Numbers.h"
@@ -112,6 +113,8 @@ void TForm1::SoundboxClick() {
     if (!Coaster) return;
     Coaster->RunSounds = ui->RunSoundbox->isChecked() ? 1 : 0;
     Coaster->FallSounds = ui->FallSoundBox->isChecked() ? 1 : 0;
+    // A choice of the user's rather than of the track: the next coaster and the next session keep it.
+    if (Preferences) Preferences->SetSoundSwitches(Coaster->RunSounds, Coaster->FallSounds);
 }
 
 void TForm1::DesignBoxClick() {

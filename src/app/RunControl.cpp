@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 // Every minimum starts above and every maximum below anything a ride reports.
@@ -28,7 +29,9 @@ void TForm1::FormActivate() {
     ShowMakersNotice();
     CreateCoaster();
     const QString defaultTrack = TrackDir + TrackFileName;
-    if (QFileInfo::exists(defaultTrack))
+    if (!StartTrack.isEmpty())
+        LoadStartTrack();
+    else if (QFileInfo::exists(defaultTrack))
         LoadTrackFile(defaultTrack);
     else
         ShowProperties();
@@ -49,6 +52,8 @@ void TForm1::StartBtnClick() {
     if (Coaster) Coaster->LeaveDesignMode();
     ui->DebugGrid->setRowCount(1);
 
+    ++RunLoops;
+    const auto loopEnded = qScopeGuard([this] { --RunLoops; });
     TClock& clock = TClock::Current();
     const int64_t frequency = clock.PerformanceFrequency();
     const int64_t start = clock.PerformanceCounter();

@@ -1,6 +1,7 @@
 // The main window: building the form, binding its spinners, wiring its events, and its layout.
 #include "app/U_Zephyrant6.h"
 
+#include "app/Preferences.h"
 #include "core/U_CoasterB.h"
 #include "platform/Commands.h"
 #include "platform/EditEvents.h"
@@ -59,6 +60,7 @@ TForm1::TForm1(TStartMode mode, QWidget* parent)
     CreateMenus();
     SizeReadouts();
     SetMinimumSize();
+    SetUpDesktopWindow();
     // Centred on the desktop at the designed size until start-up maximises it.
     if (const QScreen* desktop = screen()) move(desktop->availableGeometry().center() - rect().center());
     FormCreate();
@@ -133,6 +135,7 @@ void TForm1::CreateCoaster() {
     ui->TrackContent->resize(Coaster->size());
     Coaster->PosLabel->setParent(ui->ClientArea);
     PlacePosLabel();
+    if (Preferences) Preferences->RestoreSoundSwitches(Coaster->RunSounds, Coaster->FallSounds);
     Coaster->show();
 }
 
@@ -202,4 +205,5 @@ void TForm1::closeEvent(QCloseEvent* event) {
     bool canClose = true;
     RunCommand([&] { FormCloseQuery(canClose); });
     event->setAccepted(canClose);
+    if (canClose && Preferences) Preferences->SetWindowGeometry(saveGeometry());
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+class QAction;
 class QCloseEvent;
 class QLabel;
 class QLineEdit;
@@ -17,6 +18,7 @@ class QMenu;
 class QPaintEvent;
 class QResizeEvent;
 class TCoaster;
+class TPreferences;
 class TUpDown;
 namespace Ui {
 class TForm1;
@@ -72,6 +74,8 @@ class TForm1 : public QMainWindow {
     void NewTrackBtnClick();
     void SaveTrackBtnClick();
     void LoadTrackBtnClick();
+    // Load a track with its dialog opening in Folder.
+    void LoadTrackFrom(const QString& folder);
     void AskToSave();
     void LoadTrackFile(const QString& fileName);
     void FormCloseQuery(bool& canClose);
@@ -93,6 +97,37 @@ class TForm1 : public QMainWindow {
     QMenu* ViewMenu = nullptr;
     QMenu* RideMenu = nullptr;
     QMenu* HelpMenu = nullptr;
+    QMenu* RecentMenu = nullptr;
+
+    // Menu commands without a control of their own.
+    // The rows of the ride since the last reset into a CSV file, as the ride runner prints them.
+    void ExportRideDataClick();
+    // Loads a track of the recent list; one that no longer exists is dropped from it with a message.
+    void OpenRecentTrack(const QString& path);
+    void StartPauseClick();
+    void AboutClick();
+    // The load command with its dialog in the sample tracks' folder.
+    void SampleTracksClick();
+
+    // The caption with Qt's modified mark, which follows the coaster's Modified flag.
+    void ShowCaption(const QString& caption);
+    void ShowModifiedMark();
+    // The remembered normal geometry, which un-maximising returns to; start-up still maximises.
+    void RestoreWindowGeometry();
+    // The folder the load dialog opens in: the current track file's, else the one last used, else the
+    // sample tracks'.
+    QString OpenDialogFolder() const;
+    // The export's first folder: the current track file's, else the one last used, else the documents.
+    QString ExportFolder() const;
+    // Makes the track the newest of the recent ones.
+    void RememberTrack(const QString& path);
+
+    // The remembered choices; the ride runner has none and remembers nothing.
+    std::unique_ptr<TPreferences> Preferences;
+    // The track file named on the command line, opened at start-up in place of the default track file.
+    QString StartTrack;
+    // Start's loops now running (Start during a run nests one).
+    int32_t RunLoops = 0;
 
     std::unique_ptr<TCoaster> Coaster;
     // Every row reported since the last reset.
@@ -118,6 +153,15 @@ class TForm1 : public QMainWindow {
     void WireControls();
     void CreateMenus();
     void SetMinimumSize();
+    void CreateFileMenu();
+    void CreateRideMenu();
+    void FillRecentMenu();
+    void LinkLabelsAndNames();
+    // The icon, the version, the caption's modified mark, the accessible names.
+    void SetUpDesktopWindow();
+    void LoadStartTrack();
+    // The folder of the current track file, else the one last used; empty when neither exists.
+    QString WorkingFolder() const;
     void ShowMakersNotice();
     void ShowLoopTime(int64_t counts, int64_t frequency, int64_t steps);
     static QString LoopTimeText(double ms);

@@ -79,14 +79,21 @@ void TForm1::SaveTrackBtnClick() {
     TrackFileName = NameOf(path);
     TrackDir = FolderOf(path);
     LoadTrackFile(path);
+    RememberTrack(path);
 }
 
 void TForm1::LoadTrackBtnClick() {
+    LoadTrackFrom(OpenDialogFolder());
+}
+
+void TForm1::LoadTrackFrom(const QString& folder) {
     if (!Coaster) return;
-    const TFileDialogRequest request{OpenFilter, TrackDir, QString(), OpenDefaultExt, false};
+    const TFileDialogRequest request{OpenFilter, folder, QString(), OpenDefaultExt, false};
     if (Coaster->Modified) AskToSave();
     QString path;
-    if (TDialogs::Current().OpenFile(request, path)) LoadTrackFile(path);
+    if (!TDialogs::Current().OpenFile(request, path)) return;
+    LoadTrackFile(path);
+    RememberTrack(path);
 }
 
 // A file that cannot be opened or read changes nothing: the coaster takes a track over only when the whole
@@ -103,7 +110,7 @@ void TForm1::LoadTrackFile(const QString& fileName) {
     ResetBtnClick();
     // The controls' change handling during the two steps above may have set it.
     Coaster->Modified = 0;
-    setWindowTitle(CaptionPrefix + TrackFileName);
+    ShowCaption(CaptionPrefix + TrackFileName);
     Paused = 1;
 }
 

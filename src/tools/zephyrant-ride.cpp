@@ -35,6 +35,7 @@ reset, step and reports, and prints one CSV row for the reset and one for each s
   --realtime          paces the steps as the window does; otherwise no step sleeps
   --summary           prints the run values at the end instead of the rows
   --save OUT.coaster  saves the track as "Save a track" writes it, and does not ride
+  --version           prints the version
 
 Exit status: 0 the ride ended by itself, 1 the track file cannot be read or written,
 2 bad arguments, 3 --max-steps cut the ride.
@@ -54,6 +55,7 @@ struct TRideOptions {
     bool Realtime = false;
     bool Summary = false;
     bool Help = false;
+    bool Version = false;
     QString SaveTo;
     QString Track;
 };
@@ -109,6 +111,8 @@ TRideOptions ParseArguments(const std::vector<std::string_view>& args) {
             options.SaveTo = QString::fromLocal8Bit(value());
         else if (arg == "--help")
             options.Help = true;
+        else if (arg == "--version")
+            options.Version = true;
         else if (arg.size() > 1 && arg.front() == '-')
             throw TBadArguments("unknown option " + std::string(arg));
         else if (!options.Track.isEmpty())
@@ -251,6 +255,10 @@ int main(int argc, char** argv) {
         const TRideOptions options = ParseArguments(std::vector<std::string_view>(argv + 1, argv + argc));
         if (options.Help) {
             std::printf("%s\n%s", Usage, Help);
+            return RideEnded;
+        }
+        if (options.Version) {
+            std::printf("zephyrant-ride %s\n", ZEPHYRANT_VERSION);
             return RideEnded;
         }
         return Ride(options, argv[0]);

@@ -1,8 +1,9 @@
 #pragma once
 // The main window at its designed track-view size (800 x 305), shown on the offscreen platform, with
-// every seam replaced and no default track file: the built-in track and parameters.
+// every seam replaced, no default track file (the built-in track and parameters) and settings of its own.
 #include "DefaultRide.h"
 #include "TestSeams.h"
+#include "app/Preferences.h"
 #include "app/U_Zephyrant6.h"
 #include "core/U_CoasterB.h"
 #include "platform/UpDown.h"
@@ -31,6 +32,7 @@ class FormTest : public SeamsTest {
     FormTest() {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         Form.TrackDir = EmptyDir.path() + '/';
+        Form.Preferences = std::make_unique<TPreferences>(SettingsFile());
         Form.show();
         // The track area is the client area less the pages below it.
         Form.resize(QSize(800, 305) + (Form.size() - ui.Image1->size()));
@@ -41,6 +43,8 @@ class FormTest : public SeamsTest {
     // Start-up: the coaster over Image1, the properties shown, and the first ride to its end.
     void StartUp() { Form.FormActivate(); }
     TCoaster& Coaster() { return *Form.Coaster; }
+    // The caption without Qt's modified mark, as the title bar shows it while the track is unchanged.
+    QString Caption() const { return Form.windowTitle().remove(QStringLiteral("[*]")); }
 
     // The track view as the screen shows it, the whole view lying in sight.
     QImage ViewOnScreen() {
@@ -73,7 +77,11 @@ class FormTest : public SeamsTest {
         return nullptr;
     }
 
+    // Remembered choices of a user of the test's own, fresh for every test.
+    QString SettingsFile() const { return SettingsDir.filePath(QStringLiteral("zephyrant.conf")); }
+
     QTemporaryDir EmptyDir;
+    QTemporaryDir SettingsDir;
     TForm1 Form{TStartMode::Manual};
     Ui::TForm1& ui = *Form.ui;
 };

@@ -28,7 +28,7 @@ TEST_F(WindowLayoutTest, PagesInTabOrderOpeningOnTheTrackProperties) {
         EXPECT_EQ(ui.PageControl->widget(i), pages[i]);
     }
     EXPECT_EQ(ui.PageControl->currentWidget(), ui.TrackPage);
-    EXPECT_EQ(Form.windowTitle(), "Zephyrant V5.0");
+    EXPECT_EQ(Caption(), "Zephyrant V5.0");
 }
 
 TEST_F(WindowLayoutTest, SpinnersWithTheirCaptionsRangesAndInitialValues) {

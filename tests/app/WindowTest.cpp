@@ -185,7 +185,7 @@ TEST_F(FormTest, TheAboutPageShowsThePictureAndTheNotice) {
         EXPECT_GE(panel.right(), ui.StatusBar2->width() - 30);
         EXPECT_TRUE(notices[0]->alignment() & Qt::AlignHCenter);
     }
-    EXPECT_EQ(Form.windowTitle(), "Zephyrant V5.0");
+    EXPECT_EQ(Caption(), "Zephyrant V5.0");
 }
 
 TEST_F(FormTest, CreationRemembersTheProgramsFolderAndTheDefaultTrackName) {

@@ -56,7 +56,7 @@ class FileCommandsTest : public FormTest {
         }
     };
     TFileState State() {
-        return {Form.TrackDir, Form.TrackFileName,           Form.windowTitle(),
+        return {Form.TrackDir, Form.TrackFileName,           Caption(),
                 Form.Paused,   Coaster().Spline.GetPoint(2), Coaster().Modified};
     }
 };
@@ -77,7 +77,7 @@ TEST_F(FileCommandsTest, NewTrackOffersToSaveAndThenReplacesTheTrack) {
         SCOPED_TRACE(c.Name);
         ChangeTrack();
         const QString saved = InDir(QString(c.Name) + ".coaster");
-        const QString titleBefore = Form.windowTitle();
+        const QString titleBefore = Caption();
         Dialogs.Questions.clear();
         Dialogs.Answers = {c.Answer};
         Dialogs.SaveAnswers = {saved};
@@ -86,7 +86,7 @@ TEST_F(FileCommandsTest, NewTrackOffersToSaveAndThenReplacesTheTrack) {
 
         EXPECT_EQ(Dialogs.Questions, QStringList{Prompt});
         EXPECT_EQ(QFileInfo::exists(saved), c.Saved);
-        EXPECT_EQ(Form.windowTitle(),
+        EXPECT_EQ(Caption(),
                   c.Saved ? "Curent Coaster: " + QFileInfo(saved).fileName() : titleBefore);
         EXPECT_FLOAT_EQ(Coaster().Spline.GetPoint(2).x, BuiltInPeak.x);
         EXPECT_FLOAT_EQ(Coaster().Spline.GetPoint(2).y, BuiltInPeak.y);
@@ -104,7 +104,7 @@ TEST_F(FileCommandsTest, NewTrackWithoutChangesAsksNothing) {
     ui.NewTrackBtn->click();
     EXPECT_TRUE(Dialogs.Questions.isEmpty());
     EXPECT_EQ(Coaster().Modified, 1);
-    EXPECT_EQ(Form.windowTitle(), Title);
+    EXPECT_EQ(Caption(), Title);
 }
 
 struct LoadPromptCase {
@@ -138,7 +138,7 @@ TEST_F(FileCommandsTest, LoadAsksASecondTimeUnlessTheChangesWereDropped) {
         EXPECT_EQ(Coaster().NbrCarts, 1);
         EXPECT_EQ(Coaster().Modified, 0);
         EXPECT_EQ(Form.TrackFileName, "other.coaster");
-        EXPECT_EQ(Form.windowTitle(), "Curent Coaster: other.coaster");
+        EXPECT_EQ(Caption(), "Curent Coaster: other.coaster");
         EXPECT_EQ(Form.Paused, 1);
     }
 }
@@ -153,7 +153,7 @@ TEST_F(FileCommandsTest, LoadOpensTheDialogInTheTrackFolderWithTheCoasterFilter)
     EXPECT_EQ(r.DefaultExt, "coaster");
     EXPECT_EQ(r.InitialDir, "/somewhere/else/");
     EXPECT_FALSE(r.ConfirmCreate);
-    EXPECT_EQ(Form.windowTitle(), Title) << "a cancelled dialog loads nothing";
+    EXPECT_EQ(Caption(), Title) << "a cancelled dialog loads nothing";
 }
 
 TEST_F(FileCommandsTest, SaveWritesReadsBackAndNamesTheFile) {
@@ -171,7 +171,7 @@ TEST_F(FileCommandsTest, SaveWritesReadsBackAndNamesTheFile) {
     EXPECT_TRUE(r.DefaultExt.isEmpty());
     EXPECT_TRUE(r.ConfirmCreate);
     EXPECT_EQ(ReadWholeFile(path).size(), 223);
-    EXPECT_EQ(Form.windowTitle(), "Curent Coaster: saved.coaster");
+    EXPECT_EQ(Caption(), "Curent Coaster: saved.coaster");
     EXPECT_EQ(Form.TrackFileName, "saved.coaster");
     EXPECT_EQ(Coaster().Modified, 0);
     EXPECT_EQ(Form.Paused, 1);
@@ -371,7 +371,7 @@ class DefaultTrackFileTest : public FormTest {};
 
 TEST_F(DefaultTrackFileTest, WithoutTheFileTheBuiltInTrackIsUsed) {
     StartUp();
-    EXPECT_EQ(Form.windowTitle(), Title);
+    EXPECT_EQ(Caption(), Title);
     EXPECT_FLOAT_EQ(Coaster().Scale, 0.72f);
     EXPECT_EQ(Coaster().NbrCarts, 3);
 }
@@ -383,7 +383,7 @@ TEST_F(DefaultTrackFileTest, FileBesideTheProgramIsLoadedAtStartUp) {
 
     StartUp();
 
-    EXPECT_EQ(Form.windowTitle(), "Curent Coaster: default.coaster");
+    EXPECT_EQ(Caption(), "Curent Coaster: default.coaster");
     EXPECT_EQ(Form.TrackFileName, "default.coaster");
     EXPECT_EQ(Coaster().NbrCarts, 1);
     EXPECT_FLOAT_EQ(Coaster().Scale, 0.768f);
@@ -396,7 +396,7 @@ TEST_F(DefaultTrackFileTest, UnreadableFileIsShownAndTheBuiltInTrackStays) {
     RunCommand([this] { StartUp(); });
 
     EXPECT_EQ(Dialogs.Errors, QStringList{"Stream read error"});
-    EXPECT_EQ(Form.windowTitle(), Title);
+    EXPECT_EQ(Caption(), Title);
     ASSERT_NE(Form.Coaster, nullptr);
     EXPECT_FLOAT_EQ(Coaster().Scale, 0.72f);
     EXPECT_EQ(ui.DebugGrid->horizontalHeaderItem(0)->text(), "") << "start-up stopped at the load";

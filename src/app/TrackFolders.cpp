@@ -1,0 +1,43 @@
+// The folders the file dialogs open in, and the recent tracks.
+#include "app/TrackFolders.h"
+
+#include "app/Preferences.h"
+#include "app/U_Zephyrant6.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+QString SampleTracksDir(const QString& programDir) {
+    const QDir dir(programDir);
+    for (const QString& candidate : {QStringLiteral(ZEPHYRANT_SAMPLES_FROM_BIN), QStringLiteral("tracks")}) {
+        const QFileInfo folder(dir.filePath(candidate));
+        if (folder.isDir()) return QDir::cleanPath(folder.absoluteFilePath()) + '/';
+    }
+    return QString();
+}
+
+// The current track is a file once it was loaded or saved; New track names one that does not exist.
+QString TForm1::WorkingFolder() const {
+    if (QFileInfo::exists(TrackDir + TrackFileName)) return TrackDir;
+    const QString last = Preferences ? Preferences->LastFolder() : QString();
+    if (!last.isEmpty() && QFileInfo(last).isDir()) return last + '/';
+    return QString();
+}
+
+QString TForm1::OpenDialogFolder() const {
+    QString folder = WorkingFolder();
+    if (folder.isEmpty()) folder = SampleTracksDir(QCoreApplication::applicationDirPath());
+    return folder.isEmpty() ? TrackDir : folder;
+}
+
+// The sample tracks' folder is no place to write to.
+QString TForm1::ExportFolder() const {
+    const QString folder = WorkingFolder();
+    return folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : folder;
+}
+
+void TForm1::RememberTrack(const QString& path) {
+    if (Preferences) Preferences->AddRecentTrack(path);
+}

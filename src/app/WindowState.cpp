@@ -1,0 +1,39 @@
+// The window as the desktop shows it: its caption with Qt's modified mark, its icon, its version and its
+// remembered geometry.
+#include "app/U_Zephyrant6.h"
+
+#include "app/Preferences.h"
+#include "core/U_CoasterB.h"
+#include "ui_U_Zephyrant6.h"
+
+#include <QAbstractEventDispatcher>
+#include <QIcon>
+
+namespace {
+const QString ModifiedMark = QStringLiteral("[*]");
+} // namespace
+
+void TForm1::SetUpDesktopWindow() {
+    setWindowIcon(QIcon(QStringLiteral(":/icons/zephyrant.svg")));
+    ui->Version->setText(QStringLiteral("Version " ZEPHYRANT_VERSION));
+    ShowCaption(windowTitle());
+    LinkLabelsAndNames();
+    // Every change of Modified happens in a handler; the mark follows once the handlers are done, when the
+    // event loop waits, and during a ride whenever its loop lets the events in.
+    QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance();
+    connect(events, &QAbstractEventDispatcher::aboutToBlock, this, [this] { ShowModifiedMark(); });
+    connect(events, &QAbstractEventDispatcher::awake, this, [this] { ShowModifiedMark(); });
+}
+
+// A "[*]" in the caption itself is doubled, which Qt shows as written.
+void TForm1::ShowCaption(const QString& caption) {
+    setWindowTitle(QString(caption).replace(ModifiedMark, ModifiedMark + ModifiedMark) + ModifiedMark);
+}
+
+void TForm1::ShowModifiedMark() {
+    setWindowModified(Coaster && Coaster->Modified);
+}
+
+void TForm1::RestoreWindowGeometry() {
+    if (Preferences) restoreGeometry(Preferences->WindowGeometry());
+}
