@@ -125,7 +125,7 @@ void TForm1::CreateFileMenu() {
     AddItem(FileMenu, tr("&Export ride data…"), QKeySequence(), [this] { ExportRideDataClick(); });
     FileMenu->addSeparator();
     // Closing asks the close query, as the window's close button does.
-    AddItem(FileMenu, tr("&Quit"), QKeySequence::Quit, [this] { close(); });
+    AddItem(FileMenu, tr("&Quit"), Qt::CTRL | Qt::Key_Q, [this] { close(); });
 }
 
 void TForm1::CreateRideMenu() {
