@@ -3,7 +3,8 @@
 #include <charconv>
 #include <iterator>
 
-const char RideCsvHeading[] = "Time,Xval,Yval,Theta,V,Vx,Vy,a(tang.),a(norm.),g,Dist,Index,Fly,OnChain,Flying\n";
+const char RideCsvHeading[] =
+    "Time,Xval,Yval,Theta,V,Vx,Vy,a(tang.),a(norm.),g,Dist,Index,Fly,OnChain,Flying\n";
 
 std::string FullPrecision(double value) {
     char buffer[32];

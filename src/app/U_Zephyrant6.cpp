@@ -135,7 +135,7 @@ void TForm1::CreateCoaster() {
     ui->TrackContent->resize(Coaster->size());
     Coaster->PosLabel->setParent(ui->ClientArea);
     PlacePosLabel();
-    if (Preferences) Preferences->RestoreSoundSwitches(Coaster->RunSounds, Coaster->FallSounds);
+    RestoreSoundSwitches();
     Coaster->show();
 }
 

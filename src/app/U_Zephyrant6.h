@@ -160,6 +160,8 @@ class TForm1 : public QMainWindow {
     // The icon, the version, the caption's modified mark, the accessible names.
     void SetUpDesktopWindow();
     void LoadStartTrack();
+    // The new coaster and the sound boxes take the remembered switches.
+    void RestoreSoundSwitches();
     // The folder of the current track file, else the one last used; empty when neither exists.
     QString WorkingFolder() const;
     void ShowMakersNotice();

@@ -1,5 +1,5 @@
-// The window as the desktop shows it: its caption with Qt's modified mark, its icon, its version and its
-// remembered geometry.
+// The window as the desktop shows it: its caption with Qt's modified mark, its icon, its version, and what
+// it remembers of the last session (geometry, sound switches).
 #include "app/U_Zephyrant6.h"
 
 #include "app/Preferences.h"
@@ -8,6 +8,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QIcon>
+#include <QSignalBlocker>
 
 namespace {
 const QString ModifiedMark = QStringLiteral("[*]");
@@ -32,6 +33,16 @@ void TForm1::ShowCaption(const QString& caption) {
 
 void TForm1::ShowModifiedMark() {
     setWindowModified(Coaster && Coaster->Modified);
+}
+
+// The boxes show the switches before ShowProperties does, which then finds nothing to change: its
+// running-sounds box's handler would copy a stale falling-sounds box into the coaster.
+void TForm1::RestoreSoundSwitches() {
+    if (!Preferences) return;
+    Preferences->RestoreSoundSwitches(Coaster->RunSounds, Coaster->FallSounds);
+    const QSignalBlocker runBox(ui->RunSoundbox), fallBox(ui->FallSoundBox);
+    ui->RunSoundbox->setChecked(Coaster->RunSounds);
+    ui->FallSoundBox->setChecked(Coaster->FallSounds);
 }
 
 void TForm1::RestoreWindowGeometry() {

@@ -224,6 +224,7 @@ TEST_F(MenuBarTest, AboutShowsTheAboutPage) {
 TEST_F(MenuBarTest, SampleTracksOpensTheLoadDialogInTheSamplesFolder) {
     const QString samples = SampleTracksDir(QCoreApplication::applicationDirPath());
     ASSERT_FALSE(samples.isEmpty()) << "the build tree holds the sample tracks";
+    Dialogs.Answers = {TModalResult::No};
     Dialogs.OpenAnswers = {samples + "loop.coaster"};
     Item(Form.HelpMenu, "&Sample tracks…")->trigger();
     ASSERT_EQ(Dialogs.OpenRequests.size(), 1u);

@@ -143,15 +143,18 @@ TEST_F(FileCommandsTest, LoadAsksASecondTimeUnlessTheChangesWereDropped) {
     }
 }
 
+// The track folder holds the current track file; without one the dialog opens elsewhere.
 TEST_F(FileCommandsTest, LoadOpensTheDialogInTheTrackFolderWithTheCoasterFilter) {
-    Form.TrackDir = "/somewhere/else/";
+    const QTemporaryDir elsewhere;
+    Form.TrackDir = elsewhere.path() + '/';
+    WriteWholeFile(Form.TrackDir + Form.TrackFileName, QByteArray());
     ui.LoadTrackBtn->click();
 
     ASSERT_EQ(Dialogs.OpenRequests.size(), 1u);
     const TFileDialogRequest& r = Dialogs.OpenRequests[0];
     EXPECT_EQ(r.Filter, OpenFilter);
     EXPECT_EQ(r.DefaultExt, "coaster");
-    EXPECT_EQ(r.InitialDir, "/somewhere/else/");
+    EXPECT_EQ(r.InitialDir, elsewhere.path() + '/');
     EXPECT_FALSE(r.ConfirmCreate);
     EXPECT_EQ(Caption(), Title) << "a cancelled dialog loads nothing";
 }
