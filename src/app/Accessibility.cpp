@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QMenuBar>
 #include <QToolButton>
 #include <tuple>
 
@@ -64,6 +65,10 @@ void TForm1::LinkLabelsAndNames() {
     ui->Memo1->setAccessibleName(tr("Usage"));
     ui->Memo1->setTabChangesFocus(true);
     ui->DebugGrid->setAccessibleName(tr("Detail data"));
+    if (auto* corner = ui->DebugGrid->findChild<QAbstractButton*>())
+        corner->setAccessibleName(tr("Select all detail data"));
+    if (auto* more = menuBar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button")))
+        more->setAccessibleName(tr("More menus"));
     // Tab leaves the grid; the arrows move between its cells.
     ui->DebugGrid->setTabKeyNavigation(false);
 }
