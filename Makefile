@@ -1,8 +1,10 @@
-# The two set-up commands: `make run` and `make test`; also `make bench` and `make ride`.
+# The two set-up commands: `make run` and `make test`; also `make bench`, `make ride` and
+# `make install PREFIX=dir`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: deps build run test bench ride clean
+.PHONY: deps build run test bench ride install clean
 
 deps:
 	@scripts/install-deps
@@ -23,6 +25,9 @@ bench: build
 
 ride: build
 	$(BUILD)/zephyrant-ride --summary
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz

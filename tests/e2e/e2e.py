@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""End-to-end test of the program: starts the built zephyrant on an X server of its own (Xvfb, no window
+"""End-to-end test of the program: starts zephyrant on an X server of its own (Xvfb, no window
 manager), waits for the first ride, checks the landscape, the track and the moving carts on two screenshots,
 ticks the "Design Mode" box with the mouse and checks that the markers show at once and the carts go,
 unticks it, shrinks the window, and enlarges it for New track and shrinks it back, checking each time that
@@ -7,6 +7,7 @@ the run buttons stay in sight between the track view and the status bar, then cl
 No if it asks to save, and requires a clean exit.
 
 usage: e2e.py ZEPHYRANT SHOTS_DIR    (the screenshots are left in SHOTS_DIR for a look after a failure)
+The program's settings go to a temporary folder of the test's own.
 """
 import array
 import os
@@ -347,11 +348,12 @@ def main():
     xvfb = program = dpy = None
     log = open(os.path.join(shots, "e2e.log"), "w")
     runtime = tempfile.TemporaryDirectory()
+    config = tempfile.TemporaryDirectory()
     try:
         xvfb, name = start_xvfb(log)
         print("ok: Xvfb on display", name)
         env = dict(os.environ, DISPLAY=name, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8", LANG="C.UTF-8",
-                   XDG_RUNTIME_DIR=runtime.name)
+                   XDG_RUNTIME_DIR=runtime.name, XDG_CONFIG_HOME=config.name)
         program = subprocess.Popen([binary], cwd=runtime.name, env=env, stdin=subprocess.DEVNULL,
                                    stdout=log, stderr=log)
         dpy = display.Display(name)
@@ -387,6 +389,7 @@ def main():
         stop(xvfb)
         log.close()
         runtime.cleanup()
+        config.cleanup()
 
 
 if __name__ == "__main__":

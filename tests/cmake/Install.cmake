@@ -1,0 +1,21 @@
+# The install into a prefix of the build's own, which the install tests then examine, and a packager's
+# configuration without the test libraries.
+set(INSTALL_TEST_PREFIX ${CMAKE_BINARY_DIR}/install-test)
+add_test(NAME Install.IntoATemporaryPrefix
+  COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DPREFIX=${INSTALL_TEST_PREFIX}
+    -P ${CMAKE_SOURCE_DIR}/tests/install/InstallInto.cmake)
+set_tests_properties(Install.IntoATemporaryPrefix PROPERTIES FIXTURES_SETUP installed)
+
+add_test(NAME Install.PackagerConfiguresWithoutTestLibraries
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DBUILD=${CMAKE_BINARY_DIR}/packager-configure
+    -P ${CMAKE_SOURCE_DIR}/tests/install/PackagerConfigure.cmake)
+
+add_executable(test_install tests/install/InstallTest.cpp tests/TestMain.cpp)
+target_include_directories(test_install PRIVATE tests)
+target_link_libraries(test_install PRIVATE zephyrant_lib GTest::gtest)
+target_compile_definitions(test_install PRIVATE ZEPHYRANT_INSTALLED="${INSTALL_TEST_PREFIX}"
+  ZEPHYRANT_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZEPHYRANT_BUILD_DIR="${CMAKE_BINARY_DIR}")
+add_dependencies(test_install zephyrant zephyrant-ride)
+gtest_discover_tests(test_install
+  PROPERTIES FIXTURES_REQUIRED installed ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+  DISCOVERY_MODE PRE_TEST)

@@ -1,0 +1,153 @@
+// What `cmake --install` put into the test's prefix: the programs, the desktop entry, the icon, the MIME
+// type and the sample tracks, each checked by the tool a desktop checks it with, and the programs run
+// from a copy of the prefix elsewhere.
+#include "app/TrackFolders.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// The program's resources live in its static library, where nothing of this test refers to them.
+static QByteArray WindowIcon() {
+    Q_INIT_RESOURCE(zephyrant);
+    QFile icon(":/icons/zephyrant.svg");
+    return icon.open(QIODevice::ReadOnly) ? icon.readAll() : QByteArray();
+}
+
+namespace {
+
+const QString Prefix = QStringLiteral(ZEPHYRANT_INSTALLED);
+const std::string TrackType = "application/x-zephyrant-track";
+const QStringList SampleTracks{"camelback.coaster", "flyoff.coaster", "loop.coaster"};
+
+QString Installed(const QString& path) {
+    return Prefix + '/' + path;
+}
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct TRun {
+    int ExitCode = -1;
+    QString Out;
+};
+
+// Output and errors together, which the validators use alike.
+TRun RunTool(const QString& program, const QStringList& args) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, args);
+    TRun run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) return run;
+    return {process.exitCode(), QString::fromLocal8Bit(process.readAll())};
+}
+
+TEST(InstallTest, EveryPartIsInItsPlace) {
+    const struct {
+        const char* Path;
+        bool Executable;
+    } parts[] = {
+        {"bin/zephyrant", true},
+        {"bin/zephyrant-ride", true},
+        {"share/applications/zephyrant.desktop", false},
+        {"share/icons/hicolor/scalable/apps/zephyrant.svg", false},
+        {"share/mime/packages/zephyrant.xml", false},
+    };
+    for (const auto& part : parts) {
+        SCOPED_TRACE(part.Path);
+        const QFileInfo file(Installed(part.Path));
+        EXPECT_TRUE(file.isFile());
+        EXPECT_EQ(file.isExecutable(), part.Executable);
+    }
+    const QDir tracks(Installed("share/zephyrant/tracks"));
+    EXPECT_EQ(tracks.entryList(QDir::Files), SampleTracks);
+    for (const QString& track : SampleTracks)
+        EXPECT_EQ(Contents(tracks.filePath(track)), Contents(ZEPHYRANT_SOURCE_DIR "/tracks/" + track))
+            << track.toStdString();
+    EXPECT_EQ(Contents(Installed("share/icons/hicolor/scalable/apps/zephyrant.svg")), WindowIcon())
+        << "the window's icon is the installed one";
+}
+
+TEST(InstallTest, DesktopEntryIsValidAndOpensTrackFiles) {
+    const QString entry = Installed("share/applications/zephyrant.desktop");
+    const TRun validate = RunTool("desktop-file-validate", {entry});
+    EXPECT_EQ(validate.ExitCode, 0);
+    EXPECT_EQ(validate.Out, QString()) << "not even a hint";
+    const QStringList lines = QString::fromUtf8(Contents(entry)).split('\n');
+    for (const char* line :
+         {"Exec=zephyrant %f", "Icon=zephyrant", "MimeType=application/x-zephyrant-track;"})
+        EXPECT_TRUE(lines.contains(line)) << line;
+}
+
+TEST(InstallTest, IconAndMimePackageAreWellFormed) {
+    for (const char* file :
+         {"share/mime/packages/zephyrant.xml", "share/icons/hicolor/scalable/apps/zephyrant.svg"}) {
+        SCOPED_TRACE(file);
+        const TRun lint = RunTool("xmllint", {"--noout", Installed(file)});
+        EXPECT_EQ(lint.ExitCode, 0);
+        EXPECT_EQ(lint.Out, QString());
+    }
+}
+
+// The desktop's own tool compiles the package without a complaint, into a copy of the prefix's folder.
+TEST(InstallTest, MimeDatabaseToolTakesThePackage) {
+    const QTemporaryDir mime;
+    QDir().mkpath(mime.filePath("packages"));
+    QFile::copy(Installed("share/mime/packages/zephyrant.xml"), mime.filePath("packages/zephyrant.xml"));
+    const TRun update = RunTool("update-mime-database", {"-V", mime.path()});
+    EXPECT_EQ(update.ExitCode, 0) << update.Out.toStdString();
+    EXPECT_FALSE(update.Out.contains("Error", Qt::CaseInsensitive)) << update.Out.toStdString();
+    EXPECT_TRUE(Contents(mime.filePath("globs2")).contains("application/x-zephyrant-track:*.coaster"));
+    EXPECT_TRUE(Contents(mime.filePath("magic")).contains("\x04V6.0"));
+}
+
+// With the prefix's data folder before the system's, Qt reads the installed package.
+TEST(InstallTest, TrackFilesAreKnownByNameAndByContent) {
+    qputenv("XDG_DATA_DIRS", (Prefix + "/share:/usr/share").toLocal8Bit());
+    const QMimeDatabase types;
+    EXPECT_EQ(types.mimeTypeForFile("any.coaster", QMimeDatabase::MatchExtension).name().toStdString(),
+              TrackType);
+    const QByteArray loop = Contents(Installed("share/zephyrant/tracks/loop.coaster"));
+    ASSERT_TRUE(loop.startsWith("\x04V6.0"));
+    EXPECT_EQ(types.mimeTypeForData(loop).name().toStdString(), TrackType);
+    const QTemporaryDir dir;
+    const QString unnamed = dir.filePath("my track");
+    QFile::copy(Installed("share/zephyrant/tracks/loop.coaster"), unnamed);
+    EXPECT_EQ(types.mimeTypeForFile(unnamed).name().toStdString(), TrackType);
+    EXPECT_NE(types.mimeTypeForData(QByteArray("\x04V5.0 not ours")).name().toStdString(), TrackType);
+}
+
+// A copy of the prefix in another place works alone: the programs start, the runner rides an installed
+// sample, and the program's own lookup finds the installed samples.
+TEST(InstallTest, ProgramsRunFromACopyOfThePrefix) {
+    const QTemporaryDir copy;
+    ASSERT_EQ(RunTool("cp", {"-a", Prefix + "/.", copy.path()}).ExitCode, 0);
+    const QString bin = copy.filePath("bin");
+    const TRun version = RunTool(bin + "/zephyrant", {"--version"});
+    EXPECT_EQ(version.Out, "zephyrant " ZEPHYRANT_VERSION "\n");
+    const QString samples = SampleTracksDir(bin);
+    EXPECT_EQ(samples, QDir::cleanPath(copy.filePath("share/zephyrant/tracks")) + '/');
+    const TRun ride = RunTool(bin + "/zephyrant-ride", {"--summary", samples + "loop.coaster"});
+    EXPECT_EQ(ride.ExitCode, 0) << ride.Out.toStdString();
+    EXPECT_TRUE(ride.Out.contains("Steps: ")) << ride.Out.toStdString();
+}
+
+TEST(InstallTest, NothingInstalledNamesTheBuildOrTheSourceTree) {
+    int files = 0;
+    for (QDirIterator it(Prefix, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); ++files) {
+        const QString path = it.next();
+        const QByteArray bytes = Contents(path);
+        EXPECT_FALSE(bytes.contains(ZEPHYRANT_BUILD_DIR)) << path.toStdString();
+        EXPECT_FALSE(bytes.contains(ZEPHYRANT_SOURCE_DIR)) << path.toStdString();
+    }
+    EXPECT_EQ(files, 8);
+}
+
+} // namespace
