@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 
-class QAction;
 class QCloseEvent;
 class QLabel;
 class QLineEdit;
