@@ -16,6 +16,9 @@ target_link_libraries(test_install PRIVATE zephyrant_lib GTest::gtest)
 target_compile_definitions(test_install PRIVATE ZEPHYRANT_INSTALLED="${INSTALL_TEST_PREFIX}"
   ZEPHYRANT_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZEPHYRANT_BUILD_DIR="${CMAKE_BINARY_DIR}")
 add_dependencies(test_install zephyrant zephyrant-ride)
+if(ZEPHYRANT_SANITIZE)
+  target_compile_definitions(test_install PRIVATE ZEPHYRANT_SANITIZED)
+endif()
 gtest_discover_tests(test_install
   PROPERTIES FIXTURES_REQUIRED installed ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
   DISCOVERY_MODE PRE_TEST)

@@ -140,6 +140,9 @@ TEST(InstallTest, ProgramsRunFromACopyOfThePrefix) {
 }
 
 TEST(InstallTest, NothingInstalledNamesTheBuildOrTheSourceTree) {
+#ifdef ZEPHYRANT_SANITIZED
+    GTEST_SKIP() << "the sanitizers keep the source files' names for their reports";
+#endif
     int files = 0;
     for (QDirIterator it(Prefix, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); ++files) {
         const QString path = it.next();
