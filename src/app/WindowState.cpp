@@ -31,8 +31,10 @@ void TForm1::ShowCaption(const QString& caption) {
     setWindowTitle(QString(caption).replace(ModifiedMark, ModifiedMark + ModifiedMark) + ModifiedMark);
 }
 
+// Only a change reaches the title bar, so that waiting for events stays free.
 void TForm1::ShowModifiedMark() {
-    setWindowModified(Coaster && Coaster->Modified);
+    const bool modified = Coaster && Coaster->Modified;
+    if (modified != isWindowModified()) setWindowModified(modified);
 }
 
 // The boxes show the switches before ShowProperties does, which then finds nothing to change: its
