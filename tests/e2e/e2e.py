@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """End-to-end test of the program: starts zephyrant on an X server of its own (Xvfb, no window
 manager), waits for the first ride, checks the landscape, the track and the moving carts on two screenshots,
-ticks the "Design Mode" box with the mouse and checks that the markers show at once and the carts go,
+resets and restarts the ride with Ctrl+R and F5, ticks the "Design Mode" box with the mouse and checks that the markers show at once and the carts go,
 unticks it, shrinks the window, and enlarges it for New track and shrinks it back, checking each time that
 the run buttons stay in sight between the track view and the status bar, then closes the window, answers
 No if it asks to save, and requires a clean exit.
@@ -300,15 +300,31 @@ def send_delete(dpy, window):
     dpy.flush()
 
 
-def press_key(dpy, window, keysym):
-    """Focuses the window (there is no window manager to do it) and types the key through XTEST."""
+def press_key(dpy, window, keysym, modifier=None):
+    """Focuses the window (there is no window manager to do it) and types the key through XTEST, with the
+    modifier key held if one is given."""
     window.set_input_focus(X.RevertToParent, X.CurrentTime)
     dpy.sync()
     time.sleep(0.3)
-    keycode = dpy.keysym_to_keycode(keysym)
-    xtest.fake_input(dpy, X.KeyPress, keycode)
-    xtest.fake_input(dpy, X.KeyRelease, keycode)
+    keycodes = [dpy.keysym_to_keycode(k) for k in ([modifier] if modifier else []) + [keysym]]
+    for keycode in keycodes:
+        xtest.fake_input(dpy, X.KeyPress, keycode)
+    for keycode in reversed(keycodes):
+        xtest.fake_input(dpy, X.KeyRelease, keycode)
     dpy.sync()
+
+
+def check_ride_shortcuts(dpy, main):
+    """Ctrl+R stops the ride at the start of the track; F5 sets it going again."""
+    press_key(dpy, main, XK.XK_r, XK.XK_Control_L)
+    time.sleep(1.0)
+    before = Shot(main)
+    time.sleep(SHOT_GAP)
+    after = Shot(main)
+    check(before.where(CART) and before.where(CART) == after.where(CART), "Ctrl+R reset the ride: the carts stand")
+    press_key(dpy, main, XK.XK_F5)
+    time.sleep(1.0)
+    check(Shot(main).where(CART) != after.where(CART), "F5 started the ride again: the carts moved")
 
 
 def close_and_answer_no(dpy, program, main):
@@ -370,6 +386,7 @@ def main():
         (x0, y0), (x1, y1) = centroid(carts_before), centroid(carts_after)
         moved = ((x1 - x0) ** 2 + (y1 - y0) ** 2) ** 0.5
         check(moved >= 1, "the carts moved %.1f pixels between the shots" % moved)
+        check_ride_shortcuts(dpy, main_window)
         check_design_box(dpy, main_window, shots)
         check_shrunk(dpy, program, main_window, shots)
         close_and_answer_no(dpy, program, main_window)
