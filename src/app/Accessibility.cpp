@@ -6,6 +6,7 @@
 #include "ui_U_Zephyrant6.h"
 
 #include <QAbstractButton>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QToolButton>
@@ -29,6 +30,23 @@ void CaptionSpinner(QLabel* label, TUpDown* spinner) {
     spinner->setAccessibleName(name);
     for (QToolButton* arrow : spinner->findChildren<QToolButton*>())
         arrow->setAccessibleName(name + (arrow->arrowType() == Qt::UpArrow ? " up" : " down"));
+}
+
+QLabel* LabelAt(const QGridLayout* grid, int row, int column) {
+    const QLayoutItem* item = grid->itemAtPosition(row, column);
+    return item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+}
+
+// Each report value is named by its row and its column ("Velocity Minimum"), as the grid shows it.
+void NameReportValues(const QGridLayout* grid) {
+    for (int row = 1; row < grid->rowCount(); ++row)
+        for (int column = 1; column < grid->columnCount(); ++column) {
+            QLabel* value = LabelAt(grid, row, column);
+            const QLabel* caption = LabelAt(grid, row, 0);
+            const QLabel* heading = LabelAt(grid, 0, column);
+            if (value && caption && heading)
+                value->setAccessibleName(NameOf(caption->text()) + ' ' + NameOf(heading->text()));
+        }
 }
 
 } // namespace
@@ -61,6 +79,7 @@ void TForm1::LinkLabelsAndNames() {
     // The two "Do it" buttons say what they do.
     ui->Button2->setAccessibleDescription(tr("Applies the virtual world track size"));
     ui->trackScaleBtn->setAccessibleDescription(tr("Applies the track scaling"));
+    NameReportValues(ui->ReportGridLayout);
     ui->FrictionLbl->setAccessibleName(tr("Coefficient of rolling friction value"));
     ui->Memo1->setAccessibleName(tr("Usage"));
     ui->Memo1->setTabChangesFocus(true);

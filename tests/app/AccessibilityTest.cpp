@@ -73,6 +73,17 @@ TEST_F(AccessibilityTest, EveryButtonAndBoxIsNamedByItsCaption) {
     EXPECT_FALSE(AccessibleName(ui.Memo1).isEmpty());
 }
 
+TEST_F(AccessibilityTest, EveryReportValueIsNamedByItsRowAndColumn) {
+    const std::pair<QLabel*, const char*> values[] = {
+        {ui.XrptLbl, "X coordinate Current"},
+        {ui.VMinRptLbl, "Velocity Minimum"},
+        {ui.VMaxRptLbl, "Velocity Maximum"},
+        {ui.Runrptlbl, "Run time Current"},
+    };
+    for (const auto& [label, name] : values)
+        EXPECT_EQ(AccessibleName(label), name);
+}
+
 // Down the columns of each page, left to right; then the run buttons; the page tabs take the focus too,
 // and their arrows change the page.
 TEST_F(AccessibilityTest, TabFollowsEachPagesLayoutAndReachesTheRunButtons) {
