@@ -86,8 +86,7 @@ TEST_F(FileCommandsTest, NewTrackOffersToSaveAndThenReplacesTheTrack) {
 
         EXPECT_EQ(Dialogs.Questions, QStringList{Prompt});
         EXPECT_EQ(QFileInfo::exists(saved), c.Saved);
-        EXPECT_EQ(Caption(),
-                  c.Saved ? "Curent Coaster: " + QFileInfo(saved).fileName() : titleBefore);
+        EXPECT_EQ(Caption(), c.Saved ? "Curent Coaster: " + QFileInfo(saved).fileName() : titleBefore);
         EXPECT_FLOAT_EQ(Coaster().Spline.GetPoint(2).x, BuiltInPeak.x);
         EXPECT_FLOAT_EQ(Coaster().Spline.GetPoint(2).y, BuiltInPeak.y);
         EXPECT_EQ(Form.TrackFileName, "New.Coaster");
