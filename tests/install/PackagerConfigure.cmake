@@ -2,7 +2,7 @@
 # even where GoogleTest and Google Benchmark cannot be found, and it holds the program and the runner
 # and nothing of the tests.
 file(REMOVE_RECURSE ${BUILD})
-execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BUILD} -DBUILD_TESTING=OFF
+execute_process(COMMAND ${CMAKE_COMMAND} --no-warn-unused-cli -S ${SOURCE} -B ${BUILD} -DBUILD_TESTING=OFF
     -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
   OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --target help
