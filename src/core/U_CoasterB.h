@@ -61,44 +61,6 @@ struct TWorldMapping {
     RealPoint ScreenToWorld(float px, float py) const;
 };
 
-// A drawing guide laid over the track in design mode, in view pixels.
-class TTemplate {
-  public:
-    explicit TTemplate(TCoaster* coaster) : Coaster(coaster) {}
-    virtual ~TTemplate() = default;
-    // The kind byte of the track file: 'L' or 'C'.
-    virtual char Kind() const = 0;
-    virtual void Draw() = 0;
-    // The six int32 fields in file order.
-    virtual void SaveToStream(TFileStream& stream) const = 0;
-    virtual void LoadFromStream(TFileStream& stream) = 0;
-    TCoaster* Coaster;
-};
-
-class TLine : public TTemplate {
-  public:
-    explicit TLine(TCoaster* coaster);
-    char Kind() const override { return 'L'; }
-    void Draw() override;
-    void SaveToStream(TFileStream& stream) const override;
-    void LoadFromStream(TFileStream& stream) override;
-    TPoint P1, P2, NewP2;
-};
-
-class TCircle : public TTemplate {
-  public:
-    // At the mouse cursor, radius 50.
-    explicit TCircle(TCoaster* coaster);
-    char Kind() const override { return 'C'; }
-    void Draw() override;
-    void SaveToStream(TFileStream& stream) const override;
-    void LoadFromStream(TFileStream& stream) override;
-    TPoint Center;
-    int32_t Radius = 50;
-    int32_t NewRadius = 50;
-    TPoint NewCenter;
-};
-
 // What the mouse does to ActiveTemplate (TemplateDragMode).
 enum TTemplateDragMode : uint8_t {
     tdNone = 0,         // nothing picked up
@@ -106,6 +68,81 @@ enum TTemplateDragMode : uint8_t {
     tdLineEnd = 2,      // the line's second end follows the mouse
     tdMoveCircle = 3,   // the circle's centre follows the mouse
     tdResizeCircle = 4, // the rim follows the mouse
+};
+
+// A drawing guide laid over the track in design mode, in view pixels. Editing writes its edited
+// fields; drawing commits them into the drawn ones, which hit tests and the readout use.
+class TTemplate {
+  public:
+    explicit TTemplate(TCoaster* coaster) : Coaster(coaster) {}
+    virtual ~TTemplate() = default;
+    // The kind byte of the track file: 'L' or 'C'.
+    virtual char Kind() const = 0;
+    // "Line" or "Circle", as the user knows it.
+    virtual QString Name() const = 0;
+    virtual void Draw() = 0;
+    // The six int32 fields in file order.
+    virtual void SaveToStream(TFileStream& stream) const = 0;
+    virtual void LoadFromStream(TFileStream& stream) = 0;
+
+    // The drag mode in which a release at Q picks this template up, tdNone for none. Picking a line up by
+    // its first end swaps its ends, so that the grabbed end becomes the second one.
+    virtual TTemplateDragMode PickUp(TPoint q) = 0;
+    // A mouse move while picked up in Mode; false when the template stays as it is.
+    virtual bool Carry(TTemplateDragMode mode, TPoint mouse) = 0;
+    // The release that drops it; true when the readout then shows it.
+    virtual bool Drop(TTemplateDragMode mode, TPoint q) = 0;
+    // The readout of its drawn geometry in world coordinates.
+    virtual QString Describe() const = 0;
+
+    // An exact copy, every field included.
+    virtual std::unique_ptr<TTemplate> Clone() const = 0;
+    // Whether both are the same kind and draw the same: the edited fields decide, as the drawn ones
+    // follow them at the next drawing.
+    virtual bool SameAs(const TTemplate& other) const = 0;
+
+    TCoaster* Coaster;
+};
+
+class TLine : public TTemplate {
+  public:
+    explicit TLine(TCoaster* coaster);
+    char Kind() const override { return 'L'; }
+    QString Name() const override;
+    void Draw() override;
+    void SaveToStream(TFileStream& stream) const override;
+    void LoadFromStream(TFileStream& stream) override;
+    TTemplateDragMode PickUp(TPoint q) override;
+    bool Carry(TTemplateDragMode mode, TPoint mouse) override;
+    bool Drop(TTemplateDragMode mode, TPoint q) override;
+    QString Describe() const override;
+    std::unique_ptr<TTemplate> Clone() const override;
+    bool SameAs(const TTemplate& other) const override;
+    TPoint P1, P2, NewP2;
+
+  private:
+    void MoveTo(TPoint mouse);
+};
+
+class TCircle : public TTemplate {
+  public:
+    // At the mouse cursor, radius 50.
+    explicit TCircle(TCoaster* coaster);
+    char Kind() const override { return 'C'; }
+    QString Name() const override;
+    void Draw() override;
+    void SaveToStream(TFileStream& stream) const override;
+    void LoadFromStream(TFileStream& stream) override;
+    TTemplateDragMode PickUp(TPoint q) override;
+    bool Carry(TTemplateDragMode mode, TPoint mouse) override;
+    bool Drop(TTemplateDragMode mode, TPoint q) override;
+    QString Describe() const override;
+    std::unique_ptr<TTemplate> Clone() const override;
+    bool SameAs(const TTemplate& other) const override;
+    TPoint Center;
+    int32_t Radius = 50;
+    int32_t NewRadius = 50;
+    TPoint NewCenter;
 };
 
 class TCoaster : public TPaintBox {
@@ -236,7 +273,7 @@ class TCoaster : public TPaintBox {
     uint8_t LoopEntry = 0;
     std::vector<std::unique_ptr<TTemplate>> Templates;
     TTemplate* ActiveTemplate = nullptr;
-    uint8_t TemplateDragMode = 0;
+    TTemplateDragMode TemplateDragMode = tdNone;
     TBSpline Spline;
     float WorldLeft = 0, WorldRight = 0, WorldBottom = 0, WorldTop = 0;
     std::vector<PathSegment> Path;

@@ -10,53 +10,12 @@
 
 namespace {
 constexpr float MarkerReach = 5;     // pixels on both axes around a marker
-constexpr int32_t HandleReach = 6;   // a template handle answers below this distance
 constexpr int32_t DragSegments = 50; // a coarser curve keeps dragging smooth
-
-// A handle is only followed once it has been placed somewhere inside the view.
-bool IsPlaced(TPoint p) {
-    return p.X > 0 || p.Y > 0;
-}
-
-// Both ends move with the first one, which jumps to the mouse. The second end is carried from its
-// latest edited place, so that moves arriving before the next repaint do not lose their offsets.
-void MoveLine(TLine& line, TPoint mouse) {
-    line.NewP2 = {line.NewP2.X + mouse.X - line.P1.X, line.NewP2.Y + mouse.Y - line.P1.Y};
-    line.P1 = mouse;
-}
-
-// The drag mode in which a release at Q picks the line up, tdNone for none. The grabbed end always
-// becomes the second end; equal distances leave the line alone.
-TTemplateDragMode PickUpLine(TLine& line, TPoint q) {
-    const int32_t d1 = TCoaster::PointDistance(line.P1, q);
-    const int32_t d2 = TCoaster::PointDistance(line.P2, q);
-    if (d1 < d2 && d1 < HandleReach) {
-        const TPoint first = line.P1;
-        line.P1 = line.P2;
-        line.P2 = line.NewP2 = first;
-        return tdLineEnd;
-    }
-    return d2 < d1 && d2 < HandleReach ? tdLineEnd : tdNone;
-}
-
-// The centre wins over the rim, so that even a small circle can be moved.
-TTemplateDragMode PickUpCircle(const TCircle& circle, TPoint q) {
-    const int32_t d = TCoaster::PointDistance(circle.Center, q);
-    if (d < HandleReach) return tdMoveCircle;
-    // In 64 bits: a radius read from a track file may be any int32.
-    return std::abs(static_cast<int64_t>(d) - circle.Radius) < HandleReach ? tdResizeCircle : tdNone;
-}
-
-TTemplateDragMode PickUpMode(TTemplate& t, TPoint q) {
-    if (auto* line = dynamic_cast<TLine*>(&t)) return PickUpLine(*line, q);
-    if (auto* circle = dynamic_cast<TCircle*>(&t)) return PickUpCircle(*circle, q);
-    return tdNone;
-}
 
 // The first template in list order with a handle at Q becomes the one under edit.
 void PickUpTemplateAt(TCoaster& coaster, TPoint q) {
     for (const std::unique_ptr<TTemplate>& t : coaster.Templates) {
-        const TTemplateDragMode mode = PickUpMode(*t, q);
+        const TTemplateDragMode mode = t->PickUp(q);
         if (mode == tdNone) continue;
         coaster.ActiveTemplate = t.get();
         coaster.TemplateDragMode = mode;
@@ -65,45 +24,15 @@ void PickUpTemplateAt(TCoaster& coaster, TPoint q) {
     }
 }
 
-// A mouse move with a template picked up; false when the template stays as it is.
-bool CarryTemplate(TTemplate* t, uint8_t mode, TPoint mouse) {
-    auto* line = dynamic_cast<TLine*>(t);
-    auto* circle = dynamic_cast<TCircle*>(t);
-    if (line && mode == tdMoveLine) {
-        MoveLine(*line, mouse);
-    } else if (line && mode == tdLineEnd && IsPlaced(line->P1)) {
-        line->NewP2 = mouse;
-    } else if (circle && mode == tdMoveCircle) {
-        circle->NewCenter = mouse;
-    } else if (circle && mode == tdResizeCircle && IsPlaced(circle->Center)) {
-        circle->NewRadius = TCoaster::PointDistance(circle->Center, mouse);
-    } else {
-        return false;
-    }
-    return true;
-}
-
-// The release that drops a picked-up template; a resized circle keeps the radius of the last move.
+// The release that drops a picked-up template.
 void DropTemplateAt(TCoaster& coaster, TPoint q) {
-    auto* line = dynamic_cast<TLine*>(coaster.ActiveTemplate);
-    auto* circle = dynamic_cast<TCircle*>(coaster.ActiveTemplate);
-    if (line && (coaster.TemplateDragMode == tdMoveLine || coaster.TemplateDragMode == tdLineEnd)) {
-        if (coaster.TemplateDragMode == tdMoveLine)
-            MoveLine(*line, q);
-        else
-            line->NewP2 = q;
-        coaster.ShowTemplateInfo(line);
-    } else if (circle && coaster.TemplateDragMode == tdMoveCircle) {
-        circle->NewCenter = q;
-    }
+    if (coaster.ActiveTemplate && coaster.ActiveTemplate->Drop(coaster.TemplateDragMode, q))
+        coaster.ShowTemplateInfo(coaster.ActiveTemplate);
     coaster.TemplateDragMode = tdNone;
 }
 
 QString WorldNumber(double v) {
     return FormatF(v, 6, 1);
-}
-double Square(double v) {
-    return v * v;
 }
 } // namespace
 
@@ -160,7 +89,7 @@ void TCoaster::CoasterMouseDown(TMouseButton, int32_t x, int32_t y) {
 void TCoaster::CoasterMouseMove(int32_t x, int32_t y) {
     if (!DesignMode) return;
     if (TemplateDragMode != tdNone) {
-        if (!CarryTemplate(ActiveTemplate, TemplateDragMode, {x, y})) return;
+        if (!ActiveTemplate || !ActiveTemplate->Carry(TemplateDragMode, {x, y})) return;
         Invalidate();
         ShowTemplateInfo(ActiveTemplate);
         return;
@@ -205,24 +134,6 @@ void TCoaster::ShowMousePos(int32_t x, int32_t y) {
 }
 
 void TCoaster::ShowTemplateInfo(const TTemplate* t) {
-    if (PosLabel->isHidden()) return;
-    auto toWorld = [this](double x, double y) {
-        return ScreenToWorld(static_cast<float>(x), static_cast<float>(y));
-    };
-    if (auto* line = dynamic_cast<const TLine*>(t)) {
-        const RealPoint w1 = toWorld(line->P1.X, line->P1.Y), w2 = toWorld(line->P2.X, line->P2.Y);
-        const double length =
-            std::sqrt(Square(static_cast<double>(w1.x) - w2.x) + Square(static_cast<double>(w1.y) - w2.y));
-        PosLabel->setText(QStringLiteral("P1:(%1,%2)\nP2:(%3,%4)\nLen: %5")
-                              .arg(WorldNumber(w1.x), WorldNumber(w1.y), WorldNumber(w2.x), WorldNumber(w2.y),
-                                   WorldNumber(length)));
-    } else if (auto* circle = dynamic_cast<const TCircle*>(t)) {
-        const RealPoint w1 = toWorld(circle->Center.X, circle->Center.Y);
-        // The rim point in double: centre and radius read from a track file may be any int32.
-        const RealPoint w2 =
-            toWorld(static_cast<double>(circle->Center.X) + circle->Radius, circle->Center.Y);
-        PosLabel->setText(
-            QStringLiteral("Center:(%1,%2)\nRadius: %3")
-                .arg(WorldNumber(w1.x), WorldNumber(w1.y), WorldNumber(static_cast<double>(w2.x) - w1.x)));
-    }
+    if (PosLabel->isHidden() || !t) return;
+    PosLabel->setText(t->Describe());
 }

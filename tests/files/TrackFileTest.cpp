@@ -310,7 +310,7 @@ std::vector<RealPoint> WorldOfWidth(float w) {
 void Prepare(TCoaster& c) {
     AddCircle(c, {100, 50}, 20, {110, 60}, 30);
     c.ActiveTemplate = c.Templates.back().get();
-    c.TemplateDragMode = 3;
+    c.TemplateDragMode = tdMoveCircle;
     c.Spline.SetPoint(2, 90, 150);
     c.Modified = 1;
 }

@@ -73,7 +73,7 @@ void PrepareWindow(TForm1& form) {
     circle->NewCenter = circle->Center = {200, 100};
     c.Templates.push_back(std::move(circle));
     c.ActiveTemplate = c.Templates.back().get();
-    c.TemplateDragMode = 3;
+    c.TemplateDragMode = tdMoveCircle;
     c.Modified = 1;
 }
 

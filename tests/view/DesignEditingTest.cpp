@@ -222,7 +222,7 @@ TEST_F(DesignEditing, MovesOutsideDesignModeChangeNothing) {
     Repaint();
     const QImage image = C.Image().copy();
 
-    for (const uint8_t mode : {tdNone, tdMoveCircle}) {
+    for (const TTemplateDragMode mode : {tdNone, tdMoveCircle}) {
         SCOPED_TRACE(int(mode));
         C.TemplateDragMode = mode;
         MoveTo({200, 50});

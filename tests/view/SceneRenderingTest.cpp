@@ -24,6 +24,13 @@ class TSquareTemplate : public TTemplate {
     }
     void SaveToStream(TFileStream&) const override {}
     void LoadFromStream(TFileStream&) override {}
+    QString Name() const override { return QStringLiteral("Square"); }
+    TTemplateDragMode PickUp(TPoint) override { return tdNone; }
+    bool Carry(TTemplateDragMode, TPoint) override { return false; }
+    bool Drop(TTemplateDragMode, TPoint) override { return false; }
+    QString Describe() const override { return {}; }
+    std::unique_ptr<TTemplate> Clone() const override { return std::make_unique<TSquareTemplate>(*this); }
+    bool SameAs(const TTemplate&) const override { return false; }
     TRect Square;
 };
 
