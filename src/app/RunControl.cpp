@@ -7,6 +7,7 @@
 #include "platform/System.h"
 #include "platform/UpDown.h"
 #include "ui_U_Zephyrant6.h"
+#include "undo/EditHistory.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -100,6 +101,8 @@ void TForm1::StepBtnClick() {
 void TForm1::ResetBtnClick() {
     Tag = 1;
     if (!Coaster) return;
+    // Writing the placement back may move the track onto whole percentages: that is no edit of the user's.
+    const TEditScope placing(*History);
     // Lets a loop that is stopping finish its step.
     TClock::Current().Sleep(100);
     TimeScaleEdtChange();

@@ -8,6 +8,7 @@
 #include "platform/Numbers.h"
 #include "platform/UpDown.h"
 #include "ui_U_Zephyrant6.h"
+#include "undo/EditHistory.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -61,6 +62,7 @@ TForm1::TForm1(TStartMode mode, QWidget* parent)
     SizeReadouts();
     SetMinimumSize();
     SetUpDesktopWindow();
+    CreateUndoActions();
     // Centred on the desktop at the designed size until start-up maximises it.
     if (const QScreen* desktop = screen()) move(desktop->availableGeometry().center() - rect().center());
     FormCreate();
@@ -131,6 +133,7 @@ void TForm1::WireControls() {
 void TForm1::CreateCoaster() {
     Coaster.reset();
     Coaster = std::make_unique<TCoaster>(ui->Image1);
+    History->Watch(*Coaster);
     // The track area scrolls over the whole view, whatever space the window leaves it.
     ui->TrackContent->resize(Coaster->size());
     Coaster->PosLabel->setParent(ui->ClientArea);

@@ -10,14 +10,18 @@
 #include <cstdint>
 #include <memory>
 
+class QAction;
 class QCloseEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPaintEvent;
 class QResizeEvent;
+class QUndoStack;
 class TCoaster;
 class TPreferences;
+class TEditHistory;
+class TTrackSnapshot;
 class TUpDown;
 namespace Ui {
 class TForm1;
@@ -128,6 +132,15 @@ class TForm1 : public QMainWindow {
     // Start's loops now running (Start during a run nests one).
     int32_t RunLoops = 0;
 
+    // The track edits since the last load, New track or start-up; Edit > Undo and Redo walk them.
+    // Declared before Coaster, which they follow, so that they outlive it.
+    std::unique_ptr<QUndoStack> UndoStack;
+    std::unique_ptr<TEditHistory> History;
+    QAction* UndoAction = nullptr;
+    QAction* RedoAction = nullptr;
+    void UndoClick();
+    void RedoClick();
+
     std::unique_ptr<TCoaster> Coaster;
     // Every row reported since the last reset.
     TRideRecorder Ride;
@@ -163,6 +176,10 @@ class TForm1 : public QMainWindow {
     void RestoreSoundSwitches();
     // The folder of the current track file, else the one last used; empty when neither exists.
     QString WorkingFolder() const;
+    void CreateUndoActions();
+    void ShowUndoActions();
+    void RestoreTrack(const TTrackSnapshot& s);
+    void ShowRestoredPlacement();
     void ShowMakersNotice();
     void ShowLoopTime(int64_t counts, int64_t frequency, int64_t steps);
     static QString LoopTimeText(double ms);

@@ -8,6 +8,7 @@
 #include "platform/FileStream.h"
 #include "platform/SoundPlayer.h"
 #include "ui_U_Zephyrant6.h"
+#include "undo/EditHistory.h"
 
 #include <QFileInfo>
 
@@ -66,6 +67,7 @@ void TForm1::NewTrackBtnClick() {
     ui->DesignBox->setChecked(true);
     Coaster->DesignMode = 1;
     Coaster->Modified = 1;
+    History->Restart();
 }
 
 // The track just written is read back: that brings the control points from the file's world units to
@@ -78,7 +80,7 @@ void TForm1::SaveTrackBtnClick() {
     WriteTrackFile(*Coaster, path);
     TrackFileName = NameOf(path);
     TrackDir = FolderOf(path);
-    LoadTrackFile(path);
+    History->ReadBackSaved([&] { LoadTrackFile(path); });
     RememberTrack(path);
 }
 
@@ -112,6 +114,7 @@ void TForm1::LoadTrackFile(const QString& fileName) {
     Coaster->Modified = 0;
     ShowCaption(CaptionPrefix + TrackFileName);
     Paused = 1;
+    History->Restart();
 }
 
 // The window closes whatever the answer, Cancel included; only a save that was asked for and failed keeps

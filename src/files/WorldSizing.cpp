@@ -7,6 +7,7 @@
 #include "platform/System.h"
 #include "platform/UpDown.h"
 #include "ui_U_Zephyrant6.h"
+#include "undo/EditHistory.h"
 
 #include <cmath>
 
@@ -89,6 +90,7 @@ bool TCoaster::Rescale(float worldLeft, float worldRight, float worldBottom, flo
 
 void TForm1::VredtExit(QLineEdit* sender) {
     if (!Coaster) return;
+    const TEditScope edit(*History, tr("Change World Size"));
     TCoaster& c = *Coaster;
     const float typed = static_cast<float>(StrToFloat(sender->text()));
     if (!IsPositiveFinite(typed)) {
@@ -141,6 +143,7 @@ bool TForm1::XYFirstUDChangingEx(TUpDown* sender, int newValue) {
 // coordinates of its points stay.
 void TForm1::XYFirstEdtChange() {
     if (!Coaster) return;
+    const TEditScope edit(*History, tr("Move Track Start"));
     TCoaster& c = *Coaster;
     const float dx = StartShiftX(c, ui->XFirstUD->Position());
     const float dy = StartShiftY(c, ui->YFirstUD->Position());
@@ -162,6 +165,7 @@ void TForm1::XYFirstEdtChange() {
 // Reads the horizon spinner whatever the sender: the track-scale arrows apply the horizon again.
 void TForm1::SkylineUDClick() {
     if (!Coaster) return;
+    const TEditScope edit(*History, tr("Change Horizon"));
     Coaster->SetHorizonHeight(
         RoundHalfEven(static_cast<double>(ui->SkylineUD->Position() * Coaster->height()) / 100));
     Coaster->RedrawLandscape();
@@ -170,6 +174,7 @@ void TForm1::SkylineUDClick() {
 // Scales the view rectangle about its top-left corner; the world stays.
 void TForm1::trackScaleBtnClick() {
     if (!Coaster) return;
+    const TEditScope edit(*History, tr("Scale Track"));
     TCoaster& c = *Coaster;
     const float f = static_cast<float>(ui->TrackScaleUD->Position() / 100.0);
     const float right =

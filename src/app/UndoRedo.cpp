@@ -1,0 +1,78 @@
+// Edit > Undo and Redo: the window's history of track edits, and the track put back as a step left it.
+#include "app/U_Zephyrant6.h"
+
+#include "core/U_CoasterB.h"
+#include "platform/Commands.h"
+#include "platform/UpDown.h"
+#include "ui_U_Zephyrant6.h"
+#include "undo/EditHistory.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QUndoStack>
+#include <utility>
+
+void TForm1::CreateUndoActions() {
+    UndoStack = std::make_unique<QUndoStack>();
+    History =
+        std::make_unique<TEditHistory>(*UndoStack, [this](const TTrackSnapshot& s) { RestoreTrack(s); });
+    UndoAction = new QAction(this);
+    UndoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    RedoAction = new QAction(this);
+    RedoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    // At the top of the menu, above the items that are already there.
+    QAction* first = EditMenu->actions().value(0);
+    EditMenu->insertActions(first, {UndoAction, RedoAction});
+    if (first) EditMenu->insertSeparator(first);
+    connect(UndoAction, &QAction::triggered, this, [this] { RunCommand([this] { UndoClick(); }); });
+    connect(RedoAction, &QAction::triggered, this, [this] { RunCommand([this] { RedoClick(); }); });
+    connect(UndoStack.get(), &QUndoStack::indexChanged, this, [this] { ShowUndoActions(); });
+    connect(History.get(), &TEditHistory::Changed, this, [this] { ShowUndoActions(); });
+    ShowUndoActions();
+}
+
+// An edit in progress can be undone at once: it is first recorded as it stands.
+void TForm1::ShowUndoActions() {
+    const bool editing = History->Editing();
+    const QString undoText = editing ? History->EditText() : UndoStack->undoText();
+    UndoAction->setEnabled(editing || UndoStack->canUndo());
+    UndoAction->setText(undoText.isEmpty() ? tr("Undo") : tr("Undo %1").arg(undoText));
+    const QString redoText = editing ? QString() : UndoStack->redoText();
+    RedoAction->setEnabled(!editing && UndoStack->canRedo());
+    RedoAction->setText(redoText.isEmpty() ? tr("Redo") : tr("Redo %1").arg(redoText));
+}
+
+void TForm1::UndoClick() {
+    History->FinishEditing();
+    UndoStack->undo();
+}
+
+void TForm1::RedoClick() {
+    if (!History->Editing()) UndoStack->redo();
+}
+
+// As a click on the track does, the ride stops and the view shows the design; as the path still
+// follows the track before the restore, the next Start resets.
+void TForm1::RestoreTrack(const TTrackSnapshot& s) {
+    TCoaster& c = *Coaster;
+    c.Running = 0;
+    Paused = 0;
+    c.PosLabel->show();
+    s.RestoreInto(c);
+    ShowRestoredPlacement();
+    ui->DesignBox->setChecked(true);
+    c.DesignMode = 1;
+    c.Invalidate();
+}
+
+// The placement controls show the restored track without moving it onto their whole percentages.
+void TForm1::ShowRestoredPlacement() {
+    const QSignalBlocker quietX(ui->XFirstEdt), quietY(ui->YFirstEdt);
+    auto checkX = std::exchange(ui->XFirstUD->OnChangingEx, nullptr);
+    auto checkY = std::exchange(ui->YFirstUD->OnChangingEx, nullptr);
+    ShowPlacement();
+    ui->XFirstUD->OnChangingEx = std::move(checkX);
+    ui->YFirstUD->OnChangingEx = std::move(checkY);
+}
