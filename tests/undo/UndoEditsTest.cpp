@@ -18,11 +18,6 @@ struct EditCase {
     const char* Text;
 };
 
-QPoint MarkerOf(TCoaster& c, int32_t i) {
-    const RealPoint m = c.MarkerPoint(i);
-    return {RoundHalfEven(m.x), RoundHalfEven(m.y)};
-}
-
 void None(UndoTest&) {}
 void PlaceCircle(UndoTest& t) {
     t.AddCircleAt(Circle);
@@ -39,7 +34,7 @@ const EditCase Cases[] = {
      "Move Control Point 2"},
     {"DragPastTheViewRectangle", None,
      [](UndoTest& t) {
-         t.Drag(MarkerOf(t.C(), 1), {20, 262});
+         t.Drag(t.Marker(1), {20, 262});
      },
      "Move Control Point 1"},
     {"AddControlPoint", None,
@@ -47,7 +42,7 @@ const EditCase Cases[] = {
          t.ChooseAt({310, 120}, t.C().AddPointItem);
      },
      "Add Control Point 7"},
-    {"DeleteControlPoint", None, [](UndoTest& t) { t.ChooseAt(MarkerOf(t.C(), 3), t.C().DeletePointItem); },
+    {"DeleteControlPoint", None, [](UndoTest& t) { t.ChooseAt(t.Marker(3), t.C().DeletePointItem); },
      "Delete Control Point 3"},
     {"AddCircleTemplate", None, PlaceCircle, "Add Circle template"},
     {"AddLineTemplate", None, PlaceLine, "Add Line template"},

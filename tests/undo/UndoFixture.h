@@ -95,6 +95,11 @@ class UndoTest : public FormTest {
         MoveTo(to);
         ClickAt(to);
     }
+    // Where marker I is drawn.
+    QPoint Marker(int32_t i) {
+        const RealPoint m = C().MarkerPoint(i);
+        return {RoundHalfEven(m.x), RoundHalfEven(m.y)};
+    }
     void PutCursor(QPoint p) { System.Cursor = C().mapToGlobal(p); }
     // A right click at P opens the track menu; the item is then clicked with the cursor still at P, as
     // the menu's commands look under the cursor.

@@ -1,0 +1,175 @@
+// The history as a whole: the menu and its keys, the modified state that follows the saved step, Load
+// and New starting over, an edit in progress, and undo during a ride.
+#include "UndoFixture.h"
+#include "app/RideCsv.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QPoint Marker2{85, 172};
+const QPoint Circle{400, 100};
+
+class UndoHistoryTest : public UndoTest {
+  public:
+    // The rows of a whole ride of the track as it is. Not the first ride: a reset keeps the normal
+    // acceleration of the ride before, which the chain lift reports until it ends.
+    std::string RideOfTheTrack() {
+        Click(ui.StartBtn);
+        Click(ui.DesignBox);
+        return RideCsv(Form.Ride.Rows());
+    }
+    void SaveAs(const QString& name) {
+        Dialogs.SaveAnswers = {EmptyDir.filePath(name)};
+        Click(ui.SaveTrackBtn);
+        if (!ui.DesignBox->isChecked()) Click(ui.DesignBox);
+    }
+};
+
+TEST_F(UndoHistoryTest, EditMenuHoldsUndoAndRedoWithTheirKeys) {
+    const QList<QAction*> items = Form.EditMenu->actions();
+    ASSERT_GE(items.size(), 2);
+    EXPECT_EQ(items[0], Form.UndoAction);
+    EXPECT_EQ(items[1], Form.RedoAction);
+    EXPECT_EQ(Form.UndoAction->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+Z")});
+    EXPECT_EQ(Form.RedoAction->shortcuts(),
+              (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
+    EXPECT_EQ(Form.UndoAction->text(), "Undo");
+    EXPECT_EQ(Form.RedoAction->text(), "Redo");
+    EXPECT_FALSE(Form.UndoAction->isEnabled()) << "nothing edited since start-up";
+    EXPECT_FALSE(Form.RedoAction->isEnabled());
+
+    // Undo with nothing to undo changes nothing.
+    const TTrackBits start = Bits();
+    Undo();
+    EXPECT_TRUE(Bits() == start);
+}
+
+TEST_F(UndoHistoryTest, ModifiedFollowsTheSavedStep) {
+    Drag(Marker2, {85, 150});
+    SaveAs("saved.coaster");
+    EXPECT_EQ(C().Modified, 0);
+    EXPECT_TRUE(Stack().isClean());
+    ASSERT_TRUE(Stack().canUndo()) << "saving keeps the history";
+    const TTrackBits saved = Bits();
+
+    Drag({85, 150}, {85, 120});
+    EXPECT_EQ(C().Modified, 1);
+    Undo();
+    EXPECT_EQ(C().Modified, 0) << "back at the saved step";
+    EXPECT_TRUE(Bits() == saved);
+    Undo();
+    EXPECT_EQ(C().Modified, 1) << "before the saved step";
+    Redo();
+    EXPECT_EQ(C().Modified, 0);
+    EXPECT_TRUE(Bits() == saved);
+    Redo();
+    EXPECT_EQ(C().Modified, 1);
+}
+
+// A change that is no step (a parameter) keeps the track modified even at the saved step.
+TEST_F(UndoHistoryTest, ParameterChangeKeepsTheTrackModifiedAtTheSavedStep) {
+    SaveAs("saved.coaster");
+    Drag(Marker2, {85, 150});
+    Type(ui.GravityEdt, "40");
+    QTest::keyClick(ui.GravityEdt, Qt::Key_Return);
+    Undo();
+    EXPECT_TRUE(Stack().isClean());
+    EXPECT_EQ(C().Modified, 1);
+}
+
+TEST_F(UndoHistoryTest, LoadAndNewTrackStartTheHistoryOver) {
+    SaveAs("other.coaster");
+    Drag(Marker2, {85, 150});
+    ASSERT_TRUE(Stack().canUndo());
+    Dialogs.Answers = {TModalResult::No};
+    Dialogs.OpenAnswers = {EmptyDir.filePath("other.coaster")};
+    Click(ui.LoadTrackBtn);
+    EXPECT_EQ(Stack().count(), 0);
+    EXPECT_FALSE(Form.UndoAction->isEnabled());
+    EXPECT_EQ(Form.UndoAction->text(), "Undo");
+    EXPECT_EQ(C().Modified, 0);
+
+    Drag(Marker2, {85, 150});
+    Dialogs.Answers = {TModalResult::No};
+    Click(ui.NewTrackBtn);
+    EXPECT_EQ(Stack().count(), 0);
+    EXPECT_FALSE(Form.UndoAction->isEnabled());
+    const TTrackBits fresh = Bits();
+
+    // A new track is marked modified, and undoing back to it keeps the mark.
+    Drag(Marker2, {85, 150});
+    Undo();
+    EXPECT_TRUE(Bits() == fresh);
+    EXPECT_EQ(C().Modified, 1);
+}
+
+// An edit in progress is recorded as it stands and undone at once; Redo puts it back.
+TEST_F(UndoHistoryTest, UndoDuringAnEditTakesItBack) {
+    AddCircleAt(Circle);
+    const TTrackBits placed = Bits();
+    const QImage placedPicture = Picture();
+    ClickAt(Circle);
+    MoveTo({300, 60});
+    Repaint();
+    EXPECT_EQ(Form.UndoAction->text(), "Undo Move Circle template");
+    EXPECT_FALSE(Form.RedoAction->isEnabled());
+
+    Undo();
+    EXPECT_TRUE(Bits() == placed);
+    EXPECT_EQ(Picture(), placedPicture);
+    EXPECT_EQ(C().ActiveTemplate, nullptr);
+    EXPECT_EQ(C().TemplateDragMode, tdNone);
+    EXPECT_FALSE(C().DeleteTemplateItem->isEnabled());
+    Redo();
+    const auto& circle = dynamic_cast<const TCircle&>(*C().Templates.at(0));
+    EXPECT_EQ(circle.NewCenter, (TPoint{300, 60}));
+    EXPECT_EQ(C().ActiveTemplate, nullptr) << "redone as dropped";
+}
+
+// A point drag and a template picked up by its release are two steps.
+TEST_F(UndoHistoryTest, ReleaseThatEndsADragAndPicksUpATemplateMakesTwoSteps) {
+    AddCircleAt(Circle);
+    const TTrackBits placed = Bits();
+    Drag(Marker(6), Circle);
+    ASSERT_EQ(C().TemplateDragMode, tdMoveCircle) << "the release picked the circle up";
+    ClickAt({450, 50});
+    ASSERT_EQ(Stack().index(), 3);
+    EXPECT_EQ(Stack().text(1), "Move Control Point 6");
+    EXPECT_EQ(Stack().text(2), "Move Circle template");
+    Undo();
+    Undo();
+    EXPECT_TRUE(Bits() == placed);
+}
+
+TEST_F(UndoHistoryTest, UndoDuringARideStopsItAndStartRidesTheRestoredTrack) {
+    const std::string startRide = RideOfTheTrack();
+    const TTrackBits start = Bits();
+    Drag(Marker(4), {175, 60});
+    DuringNextLoop([&] { Undo(); });
+    Click(ui.StartBtn);
+    EXPECT_FALSE(C().Running) << "the ride stopped";
+    EXPECT_LT(Form.Ride.Rows().size(), 20u);
+    EXPECT_TRUE(Bits() == start);
+    EXPECT_TRUE(C().DesignMode);
+    EXPECT_TRUE(ui.DesignBox->isChecked());
+
+    Click(ui.StartBtn);
+    EXPECT_TRUE(RideCsv(Form.Ride.Rows()) == startRide);
+}
+
+// Undo and Redo pause for Pause: the next Start resets and rides the track as it now is.
+TEST_F(UndoHistoryTest, StartAfterPauseAndUndoRidesTheRestoredTrack) {
+    const std::string startRide = RideOfTheTrack();
+    Drag(Marker(4), {175, 60});
+    DuringNextLoop([&] { Click(ui.StopBtn); });
+    Click(ui.StartBtn);
+    ASSERT_EQ(Form.Paused, 1);
+    Undo();
+    Click(ui.StartBtn);
+    EXPECT_TRUE(RideCsv(Form.Ride.Rows()) == startRide);
+}
+
+} // namespace
