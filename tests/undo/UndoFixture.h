@@ -67,7 +67,11 @@ class UndoTest : public FormTest {
     ~UndoTest() override { Coaster().TrackMenu->hide(); }
 
     TCoaster& C() { return Coaster(); }
-    TTrackBits Bits() { return TTrackBits(C()); }
+    // Taken after the view's paint: drawing a template commits its edited fields into the drawn ones.
+    TTrackBits Bits() {
+        Repaint();
+        return TTrackBits(C());
+    }
     // The view as the next paint shows it.
     QImage Picture() {
         Repaint();
