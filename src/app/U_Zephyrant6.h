@@ -94,6 +94,10 @@ class TForm1 : public QMainWindow {
     void trackScaleBtnClick();
     void FormResize();
 
+    // Edit > Undo and Redo. An edit in progress is recorded as it stands and undone at once.
+    void UndoClick();
+    void RedoClick();
+
     // The menu bar's menus; each item runs the same handler as its control.
     QMenu* FileMenu = nullptr;
     QMenu* EditMenu = nullptr;
@@ -138,8 +142,6 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<TEditHistory> History;
     QAction* UndoAction = nullptr;
     QAction* RedoAction = nullptr;
-    void UndoClick();
-    void RedoClick();
 
     std::unique_ptr<TCoaster> Coaster;
     // Every row reported since the last reset.

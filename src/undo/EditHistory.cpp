@@ -49,12 +49,8 @@ void TEditHistory::Watch(TCoaster& coaster) {
 void TEditHistory::Restart() {
     if (FReadingBack || !FCoaster) return;
     // Taken first: clearing the stack shows its clean state in Modified.
-    FCleanModified = FCoaster->Modified;
-    FCleanParameters = ParametersOf(*FCoaster);
+    TakeAsSaved();
     FStack.clear();
-    FBase = TTrackSnapshot(*FCoaster);
-    FPointText.clear();
-    FTemplateText.clear();
     emit Changed();
 }
 
@@ -73,14 +69,20 @@ void TEditHistory::ReadBackSaved(const std::function<void()>& read) {
 // The read-back may place the track a little differently (the file keeps the view in whole
 // percentages): that is the track saved, and the start of the next step.
 void TEditHistory::MarkSaved() {
+    TakeAsSaved();
+    FStack.setClean();
+    ShowModified();
+    emit Changed();
+}
+
+// The track as it now is starts the next step, with no edit in progress, and is what the clean state
+// of the stack stands for.
+void TEditHistory::TakeAsSaved() {
     FBase = TTrackSnapshot(*FCoaster);
     FPointText.clear();
     FTemplateText.clear();
-    FStack.setClean();
     FCleanModified = FCoaster->Modified;
     FCleanParameters = ParametersOf(*FCoaster);
-    ShowModified();
-    emit Changed();
 }
 
 bool TEditHistory::PointHeld() const {

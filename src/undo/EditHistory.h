@@ -53,6 +53,7 @@ class TEditHistory : public QObject {
     void Push(const QString& text, const TTrackSnapshot& after);
     void Restore(const TTrackSnapshot& s);
     void MarkSaved();
+    void TakeAsSaved();
     void ShowModified();
     bool PointHeld() const;
     bool TemplatePicked() const;
