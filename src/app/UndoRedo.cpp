@@ -28,7 +28,8 @@ void TForm1::CreateUndoActions() {
     if (first) EditMenu->insertSeparator(first);
     connect(UndoAction, &QAction::triggered, this, [this] { RunCommand([this] { UndoClick(); }); });
     connect(RedoAction, &QAction::triggered, this, [this] { RunCommand([this] { RedoClick(); }); });
-    connect(UndoStack.get(), &QUndoStack::indexChanged, this, [this] { ShowUndoActions(); });
+    // Bound to the history's life: the stack, which outlives it, clears itself when it goes.
+    connect(UndoStack.get(), &QUndoStack::indexChanged, History.get(), [this] { ShowUndoActions(); });
     connect(History.get(), &TEditHistory::Changed, this, [this] { ShowUndoActions(); });
     ShowUndoActions();
 }
