@@ -3,6 +3,7 @@
 
 #include "core/U_CoasterB.h"
 #include "platform/Commands.h"
+#include "platform/SoundPlayer.h"
 #include "platform/UpDown.h"
 #include "ui_U_Zephyrant6.h"
 #include "undo/EditHistory.h"
@@ -54,10 +55,11 @@ void TForm1::RedoClick() {
     if (!History->Editing()) UndoStack->redo();
 }
 
-// As a click on the track does, the ride stops and the view shows the design; as the path still
-// follows the track before the restore, the next Start resets.
+// As a click on the track does, the ride stops and the view shows the design; its sound stops with it.
+// As the path still follows the track before the restore, the next Start resets.
 void TForm1::RestoreTrack(const TTrackSnapshot& s) {
     TCoaster& c = *Coaster;
+    if (c.Running) TSoundPlayer::Current().Stop();
     c.Running = 0;
     Paused = 0;
     c.PosLabel->show();

@@ -16,6 +16,11 @@ class UndoHistoryTest : public UndoTest {
   public:
     // The rows of a whole ride of the track as it is. Not the first ride: a reset keeps the normal
     // acceleration of the ride before, which the chain lift reports until it ends.
+    // The edited track rides to and fro for good: should the history fail to bring the old one back,
+    // Pause ends the test's rides after a few seconds instead of never.
+    void PauseRidesLater() {
+        QTimer::singleShot(5000, &Form, [this] { Click(ui.StopBtn); });
+    }
     std::string RideOfTheTrack() {
         Click(ui.StartBtn);
         Click(ui.DesignBox);
@@ -147,10 +152,18 @@ TEST_F(UndoHistoryTest, ReleaseThatEndsADragAndPicksUpATemplateMakesTwoSteps) {
 TEST_F(UndoHistoryTest, UndoDuringARideStopsItAndStartRidesTheRestoredTrack) {
     const std::string startRide = RideOfTheTrack();
     const TTrackBits start = Bits();
-    Drag(Marker(4), {175, 60});
-    DuringNextLoop([&] { Undo(); });
+    Drag(Marker(4), {175, 150});
+    PauseRidesLater();
+    if (!ui.RunSoundbox->isChecked()) Click(ui.RunSoundbox);
+    QString playing;
+    DuringNextLoop([&] {
+        playing = Sound.Calls.value(Sound.Calls.size() - 1);
+        Undo();
+    });
     Click(ui.StartBtn);
+    EXPECT_EQ(playing, "loop CHAIN");
     EXPECT_FALSE(C().Running) << "the ride stopped";
+    EXPECT_EQ(Sound.Calls.back(), "stop");
     EXPECT_LT(Form.Ride.Rows().size(), 20u);
     EXPECT_TRUE(Bits() == start);
     EXPECT_TRUE(C().DesignMode);
@@ -163,7 +176,8 @@ TEST_F(UndoHistoryTest, UndoDuringARideStopsItAndStartRidesTheRestoredTrack) {
 // Undo and Redo pause for Pause: the next Start resets and rides the track as it now is.
 TEST_F(UndoHistoryTest, StartAfterPauseAndUndoRidesTheRestoredTrack) {
     const std::string startRide = RideOfTheTrack();
-    Drag(Marker(4), {175, 60});
+    Drag(Marker(4), {175, 150});
+    PauseRidesLater();
     DuringNextLoop([&] { Click(ui.StopBtn); });
     Click(ui.StartBtn);
     ASSERT_EQ(Form.Paused, 1);
