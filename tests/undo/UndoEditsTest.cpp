@@ -18,6 +18,10 @@ struct EditCase {
     const char* Text;
 };
 
+void PrintTo(const EditCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 void None(UndoTest&) {}
 void PlaceCircle(UndoTest& t) {
     t.AddCircleAt(Circle);
