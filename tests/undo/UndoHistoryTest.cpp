@@ -80,6 +80,8 @@ TEST_F(UndoHistoryTest, ParameterChangeKeepsTheTrackModifiedAtTheSavedStep) {
     Drag(Marker2, {85, 150});
     Type(ui.GravityEdt, "40");
     QTest::keyClick(ui.GravityEdt, Qt::Key_Return);
+    // While the edit has the focus, Ctrl+Z is its own: the focus moves on first.
+    ui.DesignBox->setFocus(Qt::TabFocusReason);
     Undo();
     EXPECT_TRUE(Stack().isClean());
     EXPECT_EQ(C().Modified, 1);

@@ -68,7 +68,7 @@ class UndoRandomTest : public UndoTest {
             break;
         case 9:
             Type(Uniform(0, 1) ? ui.VrXEdt : ui.VRYEdt, QString::number(Uniform(500, 2000)));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            Click(ui.Button2);
             break;
         case 10:
             ClickArrow(Uniform(0, 1) ? ui.XFirstUD : ui.YFirstUD, Uniform(0, 1) ? "up" : "down");
