@@ -39,10 +39,12 @@ void TForm1::FormActivate() {
     WriteDebugHeadings();
     StepCount = 0;
     Paused = 0;
+    RestoreRideCharts();
     StartBtnClick();
 }
 
 void TForm1::StartBtnClick() {
+    LeaveReplay();
     if (!Paused) ResetBtnClick();
     const QWidget* page = ui->PageControl->currentWidget();
     if (page != ui->DebugPage && page != ui->Runpage) ui->PageControl->setCurrentWidget(ui->Runpage);
@@ -65,7 +67,7 @@ void TForm1::StartBtnClick() {
         StepBtnClick();
         if (n % 10 == 9) QCoreApplication::processEvents();
         ++n;
-    } while (Tag == 0 && Coaster && Coaster->Running);
+    } while (Riding());
     if (ui->TimeloopBox->isChecked()) ShowLoopTime(clock.PerformanceCounter() - start, frequency, n);
 }
 
@@ -85,7 +87,12 @@ void TForm1::StopBtnClick() {
     Tag = 1;
 }
 
+bool TForm1::Riding() const {
+    return Tag == 0 && Coaster && Coaster->Running;
+}
+
 void TForm1::StepBtnClick() {
+    LeaveReplay();
     if (!Coaster || !Coaster->Running) {
         Beep(TBeepKind::Default);
         return;
@@ -103,6 +110,7 @@ void TForm1::ResetBtnClick() {
     if (!Coaster) return;
     // Writing the placement back may move the track onto whole percentages: that is no edit of the user's.
     const TEditScope placing(*History);
+    Replay.Forget();
     // Lets a loop that is stopping finish its step.
     TClock::Current().Sleep(100);
     TimeScaleEdtChange();
@@ -111,7 +119,7 @@ void TForm1::ResetBtnClick() {
     Coaster->DrawCarts();
     Paused = 0;
     RestartExtremes();
-    Ride.Clear();
+    Ride.Clear(RideFrameOf(*Coaster));
     ReportValues();
     ShowPlacement();
 }

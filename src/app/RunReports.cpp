@@ -2,6 +2,7 @@
 #include "app/RunReports.h"
 
 #include "app/U_Zephyrant6.h"
+#include "charts/Replay.h"
 #include "core/U_CoasterB.h"
 #include "platform/Canvas.h"
 #include "platform/Numbers.h"
@@ -30,12 +31,11 @@ void SetBackground(QLabel* label, const QColor& colour) {
     label->setPalette(palette);
 }
 
-// Strong negative G's hurt small blood vessels, strong positive ones black the rider out.
 QColor GMinColour(float g) {
-    return g < -3 ? clRed : g < -2 ? clYellow : clAqua;
+    return g < GLowAlarm ? clRed : g < GLowWarning ? clYellow : clAqua;
 }
 QColor GMaxColour(float g) {
-    return g > 6 ? clRed : g > 4.5 ? clYellow : clAqua;
+    return g > GHighAlarm ? clRed : g > GHighWarning ? clYellow : clAqua;
 }
 
 const QStringList DebugHeadings = {"Time", "Xval",     "Yval",     "Theta", "V",    "Vx",
@@ -66,7 +66,15 @@ TRunReport MakeRunReport(const TCoaster& c) {
 
 void TForm1::ReportValues() {
     const TRunReport r = MakeRunReport(*Coaster);
-    Ride.Append(r);
+    Ride.Append(r, ReplayStepOf(*Coaster));
+    ShowRunValues(r);
+    // The extremes cover the start values and the ride from the end of the chain lift to the start of
+    // the end-of-track braking.
+    if (r.RunTime == 0 || (!Coaster->OnChain && Coaster->CartPos.X < Coaster->TrackEndX)) ReportExtremes(r);
+    if (ui->DebugBox->isChecked()) AddDebugRow(r);
+}
+
+void TForm1::ShowRunValues(const TRunReport& r) {
     ui->Runrptlbl->setText(ReportText(r.RunTime, 5));
     ui->XrptLbl->setText(ReportText(r.X, 4));
     ui->YRptLbl->setText(ReportText(r.Y, 4));
@@ -75,10 +83,6 @@ void TForm1::ReportValues() {
     ui->GCRptLbl->setText(ReportText(r.GForce, 5));
     ui->VCRptLbl->setText(ReportText(r.Velocity, 5));
     ui->FlyCRptLbl->setText(ReportText(r.FlyHeight, 5));
-    // The extremes cover the start values and the ride from the end of the chain lift to the start of
-    // the end-of-track braking.
-    if (r.RunTime == 0 || (!Coaster->OnChain && Coaster->CartPos.X < Coaster->TrackEndX)) ReportExtremes(r);
-    if (ui->DebugBox->isChecked()) AddDebugRow(r);
 }
 
 void TForm1::ReportExtremes(const TRunReport& r) {

@@ -23,3 +23,8 @@ struct TRunReport {
 };
 
 TRunReport MakeRunReport(const TCoaster& coaster);
+
+// The G-forces past which the reports warn (yellow) and alarm (red): strong negative G's hurt small
+// blood vessels, strong positive ones black the rider out.
+constexpr float GLowWarning = -2, GLowAlarm = -3;
+constexpr float GHighWarning = 4.5f, GHighAlarm = 6;

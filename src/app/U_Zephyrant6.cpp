@@ -59,6 +59,7 @@ TForm1::TForm1(TStartMode mode, QWidget* parent)
     ui->StatusBar2->addWidget(notice, 1);
     WireControls();
     CreateMenus();
+    CreateChartsItem();
     SizeReadouts();
     SetMinimumSize();
     SetUpDesktopWindow();

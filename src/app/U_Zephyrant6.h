@@ -2,6 +2,7 @@
 // The main window: the track view over the placeholder Image1, the pages of parameters, reports and
 // information below it, the four run buttons and the status bar. It owns the one coaster and drives
 // its runs in a cooperative loop on the user-interface thread.
+#include "charts/Replay.h"
 #include "charts/RideRecorder.h"
 
 #include <QChar>
@@ -22,6 +23,7 @@ class TCoaster;
 class TPreferences;
 class TEditHistory;
 class TTrackSnapshot;
+class TRideCharts;
 class TUpDown;
 namespace Ui {
 class TForm1;
@@ -53,7 +55,15 @@ class TForm1 : public QMainWindow {
 
     // Run reports.
     void ReportValues();
+    // The "Run  values" labels show a report row.
+    void ShowRunValues(const TRunReport& report);
     void WriteDebugHeadings();
+
+    // The ride charts window (View > Ride charts): opens it, or closes it when open.
+    void RideChartsClick();
+    // After a ride or while paused: the train drawn and its values shown as they were at the recorded
+    // step nearest RunTime, and the charts' cursor there. Start, Step and Reset go on from the live train.
+    void ShowReplayAt(float runTime);
 
     // Parameter controls.
     void ShowProperties();
@@ -146,6 +156,9 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<TCoaster> Coaster;
     // Every row reported since the last reset.
     TRideRecorder Ride;
+    TReplay Replay;
+    // The ride charts window, made at its first opening.
+    TRideCharts* Charts = nullptr;
     // The stop flag: nonzero asks a running loop to end at its next check.
     int Tag = 0;
     uint8_t Paused = 0;
@@ -182,6 +195,13 @@ class TForm1 : public QMainWindow {
     void ShowUndoActions();
     void RestoreTrack(const TTrackSnapshot& s);
     void ShowRestoredPlacement();
+    void CreateChartsItem();
+    // Opens the charts window at start-up when it was open at the last exit.
+    void RestoreRideCharts();
+    TRideCharts& RideCharts();
+    // A run loop is going: nothing but its own steps moves the train.
+    bool Riding() const;
+    void LeaveReplay();
     void ShowMakersNotice();
     void ShowLoopTime(int64_t counts, int64_t frequency, int64_t steps);
     static QString LoopTimeText(double ms);
@@ -194,4 +214,5 @@ class TForm1 : public QMainWindow {
 
     TStartMode FStartMode;
     bool FStartUpPosted = false;
+    QAction* FRideChartsItem = nullptr;
 };

@@ -3,14 +3,55 @@
 // and the ride report. The model never knows about it: the window appends what it reports.
 #include "app/RunReports.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
+
+// What a recorded step adds to its report row for the replay to draw the train where it was: the lead
+// cart's centre in view pixels and its place on its path segment (the row has the segment and the angle).
+struct TReplayStep {
+    float CartX = 0, CartY = 0;
+    float Remaining = 0;
+};
+
+// The measures of a ride fixed at its reset: gravity (world units per second squared), the ground (the
+// world's bottom) and the lowest point of the track path, in world units.
+struct TRideFrame {
+    float Gravity = 0;
+    float Ground = 0;
+    float Lowest = 0;
+};
 
 class TRideRecorder {
   public:
-    void Clear() { FRows.clear(); }
-    void Append(const TRunReport& row) { FRows.push_back(row); }
+    void Clear(const TRideFrame& frame) {
+        FRows.clear();
+        FSteps.clear();
+        FFrame = frame;
+        ++FSerial;
+    }
+    void Append(const TRunReport& row, const TReplayStep& step) {
+        FRows.push_back(row);
+        FSteps.push_back(step);
+    }
     const std::vector<TRunReport>& Rows() const { return FRows; }
+    const TReplayStep& Step(size_t row) const { return FSteps[row]; }
+    const TRideFrame& Frame() const { return FFrame; }
+    // The row whose run time is nearest Time (the earlier of two as near); none without rows.
+    size_t RowNear(double time) const {
+        const auto after = std::lower_bound(FRows.begin(), FRows.end(), time,
+                                            [](const TRunReport& r, double t) { return r.RunTime < t; });
+        size_t i = std::min(static_cast<size_t>(after - FRows.begin()), FRows.size() - 1);
+        if (i > 0 && time - FRows[i - 1].RunTime <= FRows[i].RunTime - time) --i;
+        return i;
+    }
+    // Counts the resets: a reader that saw another serial reads a new ride.
+    int32_t Serial() const { return FSerial; }
 
   private:
     std::vector<TRunReport> FRows;
+    std::vector<TReplayStep> FSteps;
+    TRideFrame FFrame;
+    int32_t FSerial = 0;
 };

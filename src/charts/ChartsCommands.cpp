@@ -1,0 +1,67 @@
+// The main window's side of the ride charts: View > Ride charts, and the replay the charts ask for.
+#include "app/U_Zephyrant6.h"
+#include "charts/RideCharts.h"
+#include "core/U_CoasterB.h"
+#include "platform/Commands.h"
+#include "ui_U_Zephyrant6.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSettings>
+#include <algorithm>
+
+void TForm1::CreateChartsItem() {
+    FRideChartsItem = ViewMenu->addAction(tr("Ride charts"));
+    FRideChartsItem->setCheckable(true);
+    FRideChartsItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    // Ctrl+G works from the charts window too.
+    FRideChartsItem->setShortcutContext(Qt::ApplicationShortcut);
+    connect(FRideChartsItem, &QAction::triggered, this,
+            [this] { RunCommand([this] { RideChartsClick(); }); });
+}
+
+TRideCharts& TForm1::RideCharts() {
+    if (!Charts) {
+        Charts = new TRideCharts(
+            Ride,
+            [this] {
+                return Coaster ? Coaster->Mass * static_cast<float>(std::max(Coaster->NbrCarts, 1)) : 0;
+            },
+            this);
+        Charts->OnReplay = [this](float runTime) { RunCommand([this, runTime] { ShowReplayAt(runTime); }); };
+        Charts->OnClosed = [this] { FRideChartsItem->setChecked(false); };
+    }
+    return *Charts;
+}
+
+void TForm1::RideChartsClick() {
+    TRideCharts& charts = RideCharts();
+    if (charts.isVisible()) {
+        charts.close();
+        return;
+    }
+    charts.show();
+    charts.raise();
+    FRideChartsItem->setChecked(true);
+}
+
+void TForm1::RestoreRideCharts() {
+    if (QSettings().value(QStringLiteral("RideCharts/Open")).toBool() && !(Charts && Charts->isVisible()))
+        RideChartsClick();
+}
+
+void TForm1::ShowReplayAt(float runTime) {
+    const std::vector<TRunReport>& rows = Ride.Rows();
+    if (!Coaster || Riding() || Coaster->DesignMode || rows.empty()) return;
+    const size_t i = Ride.RowNear(runTime);
+    Replay.Show(*Coaster, Ride, i);
+    ShowRunValues(rows[i]);
+    if (Charts) Charts->ShowCursor(i);
+}
+
+void TForm1::LeaveReplay() {
+    if (!Replay.Active() || !Coaster) return;
+    Replay.Resume(*Coaster);
+    if (!Ride.Rows().empty()) ShowRunValues(Ride.Rows().back());
+    if (Charts) Charts->ShowCursor(std::nullopt);
+}

@@ -1,0 +1,30 @@
+#include "charts/Decimation.h"
+
+#include <algorithm>
+#include <cmath>
+
+TColumns SplitIntoColumns(std::span<const TRunReport> rows, double t0, double t1, int columns) {
+    TColumns split;
+    const auto before = [](const TRunReport& r, double t) { return r.RunTime < t; };
+    const auto after = [](double t, const TRunReport& r) { return t < r.RunTime; };
+    size_t first = static_cast<size_t>(std::lower_bound(rows.begin(), rows.end(), t0, before) - rows.begin());
+    size_t end = static_cast<size_t>(std::upper_bound(rows.begin(), rows.end(), t1, after) - rows.begin());
+    if (first > 0) --first;
+    if (end < rows.size()) ++end;
+    const double span = t1 - t0;
+    if (end <= first || columns <= 0 || !(span > 0)) {
+        split.First = {first, end};
+        return split;
+    }
+    // Rows before the range fall into the first column and rows after it into the last.
+    split.First.reserve(static_cast<size_t>(columns) + 1);
+    size_t i = first;
+    for (int c = 0; c < columns; ++c) {
+        split.First.push_back(i);
+        const double columnEnd = t0 + span * (c + 1) / columns;
+        while (i < end && (c == columns - 1 || rows[i].RunTime < columnEnd))
+            ++i;
+    }
+    split.First.push_back(end);
+    return split;
+}

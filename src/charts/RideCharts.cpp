@@ -1,0 +1,441 @@
+// The ride charts window: its plots are redrawn from the ride by min/max decimation over the pixel
+// columns of the shown time range, so that the cost of a redraw follows the window's width, not the
+// ride's length.
+#include "charts/RideCharts.h"
+
+#include "app/RideCsv.h"
+#include "charts/Decimation.h"
+#include "charts/RidePlot.h"
+#include "platform/Dialogs.h"
+
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QCloseEvent>
+#include <QHorizontalBarSeries>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QMenuBar>
+#include <QSaveFile>
+#include <QSettings>
+#include <QSplitter>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// At most 30 redraws a second.
+constexpr int RedrawIntervalMs = 34;
+// The shortest range a zoom shows, in seconds.
+constexpr double ShortestRange = 0.01;
+
+const QString OpenKey = QStringLiteral("RideCharts/Open");
+const QString GeometryKey = QStringLiteral("RideCharts/Geometry");
+
+using TValueOf = float (*)(const TRunReport&, const TEnergy&, const TRideFrame&);
+
+// The G-force bands, in the reports' warning colours, and their G ranges.
+struct TBandSpec {
+    QColor Colour;
+    double From, To;
+};
+constexpr double Unbounded = std::numeric_limits<double>::infinity();
+const TBandSpec Bands[] = {
+    {QColor(0xFF, 0x00, 0x00, 0x50), -Unbounded, GLowAlarm},
+    {QColor(0xFF, 0xFF, 0x00, 0x70), GLowAlarm, GLowWarning},
+    {QColor(0xFF, 0xFF, 0x00, 0x70), GHighWarning, GHighAlarm},
+    {QColor(0xFF, 0x00, 0x00, 0x50), GHighAlarm, Unbounded},
+};
+
+// A range with room around its values, never empty.
+std::pair<double, double> Padded(double low, double high) {
+    if (!(low <= high)) return {-1, 1};
+    const double pad = high > low ? (high - low) * 0.05 : std::max(1.0, std::fabs(high) * 0.05);
+    return {low - pad, high + pad};
+}
+
+QString Number(double value) {
+    return QString::number(value, 'f', std::fabs(value) >= 1000 ? 0 : 2);
+}
+
+void WriteFile(const QString& path, const std::function<bool(QSaveFile&)>& write) {
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && write(file) && file.commit()) return;
+    TDialogs::Current().ErrorMessage("Could not write " + path + ": " + file.errorString());
+}
+
+} // namespace
+
+struct TRideCharts::TSeries {
+    QString Name;
+    QColor Colour;
+    TValueOf Value;
+    bool RightAxis = false;
+    QLineSeries* Line = nullptr;
+};
+
+struct TRideCharts::TPlot {
+    TRidePlot* View = nullptr;
+    QValueAxis* Time = nullptr;
+    QValueAxis* Left = nullptr;
+    QValueAxis* Right = nullptr;
+    std::vector<TSeries> Series;
+};
+
+TRideCharts::TRideCharts(const TRideRecorder& ride, std::function<float()> trainMass, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), FRide(ride), FTrainMass(std::move(trainMass)) {
+    setWindowTitle(tr("Ride charts"));
+    BuildMenus();
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    FReadout = new QLabel(central);
+    FReadout->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(FReadout);
+    auto* splitter = new QSplitter(Qt::Horizontal, central);
+    splitter->addWidget(BuildPlots());
+    splitter->addWidget(BuildEnergyPanel());
+    splitter->setSizes({3000, 1000});
+    layout->addWidget(splitter, 1);
+    setCentralWidget(central);
+    resize(1000, 760);
+    restoreGeometry(QSettings().value(GeometryKey).toByteArray());
+    FTimer.setInterval(RedrawIntervalMs);
+    connect(&FTimer, &QTimer::timeout, this, [this] { RefreshWhenChanged(); });
+}
+
+// At the program's exit the window goes with the main window, still open.
+TRideCharts::~TRideCharts() {
+    if (isVisible()) QSettings().setValue(GeometryKey, saveGeometry());
+}
+
+void TRideCharts::BuildMenus() {
+    QMenu* exportMenu = menuBar()->addMenu(tr("&Export"));
+    exportMenu->addAction(tr("&CSV..."), this, [this] { ExportCsv(); });
+    exportMenu->addAction(tr("&PNG..."), this, [this] { ExportPng(); });
+    QMenu* zoomMenu = menuBar()->addMenu(tr("&Zoom"));
+    zoomMenu->addAction(tr("&Reset zoom"), QKeySequence(Qt::CTRL | Qt::Key_0), this, [this] { ResetZoom(); });
+}
+
+QWidget* TRideCharts::BuildPlots() {
+    FPlotsWidget = new QWidget(this);
+    auto* layout = new QVBoxLayout(FPlotsWidget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    using R = const TRunReport&;
+    using E = const TEnergy&;
+    using F = const TRideFrame&;
+    AddPlot(layout, tr("Velocity"), {{tr("Velocity"), Qt::blue, [](R r, E, F) { return r.Velocity; }}},
+            false);
+    AddPlot(layout, tr("Acceleration"),
+            {{tr("Tangential"), Qt::darkGreen, [](R r, E, F) { return r.AccelTang; }},
+             {tr("Normal"), Qt::magenta, [](R r, E, F) { return r.AccelNorm; }}},
+            false);
+    AddPlot(layout, tr("G-force"), {{tr("G-force"), Qt::black, [](R r, E, F) { return r.GForce; }}}, false);
+    AddPlot(layout, tr("Height"),
+            {{tr("Above the ground"), Qt::darkCyan, [](R r, E, F f) { return r.Y - f.Ground; }},
+             {tr("Off the track (pixels)"), Qt::red, [](R r, E, F) { return r.FlyHeight; }, true}},
+            false);
+    AddPlot(layout, tr("Energy"),
+            {{tr("Kinetic"), Qt::blue, [](R, E e, F) { return e.Kinetic; }},
+             {tr("Potential"), Qt::darkGreen, [](R, E e, F) { return e.Potential; }},
+             {tr("Total"), Qt::black, [](R, E e, F) { return e.Total(); }},
+             {tr("Chain work"), Qt::darkYellow, [](R, E e, F) { return e.Chain; }},
+             {tr("Lost"), Qt::red, [](R, E e, F) { return e.Lost; }}},
+            true);
+    // The G-force plot carries the warning bands under its line.
+    QChart* g = FPlots[2].View->chart();
+    FGAxis = FPlots[2].Left;
+    for (const TBandSpec& band : Bands) {
+        auto* lower = new QLineSeries(g);
+        auto* upper = new QLineSeries(g);
+        auto* area = new QAreaSeries(upper, lower);
+        area->setBrush(band.Colour);
+        area->setPen(Qt::NoPen);
+        g->addSeries(area);
+        area->attachAxis(FPlots[2].Time);
+        area->attachAxis(FGAxis);
+        g->legend()->markers(area).first()->setVisible(false);
+        FBandEdges.push_back(lower);
+        FBandEdges.push_back(upper);
+    }
+    return FPlotsWidget;
+}
+
+void TRideCharts::AddPlot(QLayout* layout, const QString& title, std::vector<TSeries> series, bool timeAxis) {
+    auto* chart = new QChart;
+    // The view's white shows through: the chart's own background lags behind a fixed plot area.
+    chart->setBackgroundVisible(false);
+    chart->setMargins(QMargins(0, 0, 0, 0));
+    chart->legend()->setAlignment(Qt::AlignTop);
+    chart->legend()->setFont(QFont(chart->legend()->font().family(), 8));
+    TPlot plot;
+    plot.Time = new QValueAxis(chart);
+    plot.Time->setLabelsVisible(timeAxis);
+    plot.Time->setTitleVisible(false);
+    chart->addAxis(plot.Time, Qt::AlignBottom);
+    plot.Left = new QValueAxis(chart);
+    plot.Left->setTitleText(title);
+    plot.Left->setLabelFormat(QStringLiteral("%.3g"));
+    chart->addAxis(plot.Left, Qt::AlignLeft);
+    for (TSeries& s : series) {
+        s.Line = new QLineSeries(chart);
+        s.Line->setName(s.Name);
+        s.Line->setPen(QPen(s.Colour, 1));
+        chart->addSeries(s.Line);
+        s.Line->attachAxis(plot.Time);
+        if (s.RightAxis && !plot.Right) {
+            plot.Right = new QValueAxis(chart);
+            plot.Right->setLabelFormat(QStringLiteral("%.3g"));
+            chart->addAxis(plot.Right, Qt::AlignRight);
+        }
+        s.Line->attachAxis(s.RightAxis ? plot.Right : plot.Left);
+    }
+    plot.Series = std::move(series);
+    plot.View = new TRidePlot(chart, timeAxis, FPlotsWidget);
+    plot.View->setBackgroundBrush(Qt::white);
+    plot.View->setMinimumHeight(90 + (timeAxis ? TRidePlot::AxisHeight : 0));
+    TRidePlot* view = plot.View;
+    view->OnHover = [this](double t) { ShowHover(t); };
+    view->OnLeave = [this] { ShowHover(std::nullopt); };
+    view->OnZoom = [this](double t0, double t1) { ZoomTo(t0, t1); };
+    view->OnWheelZoom = [this](double t, double factor) { ZoomAbout(t, factor); };
+    view->OnCursor = [this](double t) {
+        if (OnReplay) OnReplay(static_cast<float>(t));
+    };
+    layout->addWidget(view);
+    FPlots.push_back(std::move(plot));
+}
+
+QWidget* TRideCharts::BuildEnergyPanel() {
+    FEnergyWidget = new QWidget(this);
+    auto* layout = new QVBoxLayout(FEnergyWidget);
+    auto* chart = new QChart;
+    chart->setBackgroundRoundness(0);
+    chart->legend()->hide();
+    chart->setTitle(tr("Energy"));
+    FEnergyBars = new QBarSet(tr("Energy"), chart);
+    FEnergyBars->append(QList<qreal>(4, 0));
+    auto* bars = new QHorizontalBarSeries(chart);
+    bars->append(FEnergyBars);
+    chart->addSeries(bars);
+    FEnergyNames = new QBarCategoryAxis(chart);
+    FEnergyNames->setCategories({tr("Kinetic"), tr("Potential"), tr("Chain work"), tr("Lost")});
+    chart->addAxis(FEnergyNames, Qt::AlignLeft);
+    bars->attachAxis(FEnergyNames);
+    FEnergyAxis = new QValueAxis(chart);
+    FEnergyAxis->setLabelFormat(QStringLiteral("%.3g"));
+    FEnergyAxis->setTickCount(3);
+    chart->addAxis(FEnergyAxis, Qt::AlignBottom);
+    bars->attachAxis(FEnergyAxis);
+    auto* view = new QChartView(chart, FEnergyWidget);
+    view->setMinimumWidth(220);
+    layout->addWidget(view, 1);
+    FTotals = new QLabel(FEnergyWidget);
+    FTotals->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(FTotals);
+    return FEnergyWidget;
+}
+
+void TRideCharts::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    QSettings().setValue(OpenKey, true);
+    Refresh();
+    FTimer.start();
+}
+
+void TRideCharts::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    FTimer.stop();
+}
+
+void TRideCharts::closeEvent(QCloseEvent* event) {
+    QSettings settings;
+    settings.setValue(OpenKey, false);
+    settings.setValue(GeometryKey, saveGeometry());
+    QMainWindow::closeEvent(event);
+    if (OnClosed) OnClosed();
+}
+
+void TRideCharts::RefreshWhenChanged() {
+    const bool same = FRide.Serial() == FShownSerial && FRide.Rows().size() == FShownRows &&
+                      FTrainMass() == FShownMass && FPlots.front().View->PlotWidth() == FShownWidth;
+    if (!same) Refresh();
+}
+
+void TRideCharts::Refresh() {
+    if (FRide.Serial() != FShownSerial) {
+        FCursor.reset();
+        FZoomed = false;
+    }
+    FShownSerial = FRide.Serial();
+    FShownRows = FRide.Rows().size();
+    FShownMass = FTrainMass();
+    FShownWidth = FPlots.front().View->PlotWidth();
+    FEnergy.SetMass(FShownMass);
+    FEnergy.Update(FRide);
+    if (!FZoomed) {
+        FStart = 0;
+        FEnd = RideEnd();
+    }
+    RedrawPlots();
+    RedrawEnergy();
+    UpdateMarks();
+    if (FHover) FReadout->setText(ReadoutAt(*FHover));
+}
+
+double TRideCharts::RideEnd() const {
+    const std::vector<TRunReport>& rows = FRide.Rows();
+    return rows.empty() || rows.back().RunTime <= 0 ? 1.0 : rows.back().RunTime;
+}
+
+void TRideCharts::RedrawPlots() {
+    const std::span<const TRunReport> rows = FRide.Rows();
+    const std::vector<TEnergy>& energy = FEnergy.Entries();
+    const TRideFrame& frame = FRide.Frame();
+    const TColumns columns = SplitIntoColumns(rows, FStart, FEnd, FShownWidth);
+    for (TPlot& plot : FPlots) {
+        double low[2] = {Unbounded, Unbounded}, high[2] = {-Unbounded, -Unbounded};
+        for (TSeries& s : plot.Series) {
+            const TValueOf value = s.Value;
+            const QList<QPointF> points =
+                Decimate(rows, columns, [&](size_t i) { return value(rows[i], energy[i], frame); });
+            const int side = s.RightAxis ? 1 : 0;
+            for (const QPointF& p : points) {
+                low[side] = std::min(low[side], p.y());
+                high[side] = std::max(high[side], p.y());
+            }
+            s.Line->replace(points);
+        }
+        plot.Time->setRange(FStart, FEnd);
+        const auto [leftLow, leftHigh] = Padded(low[0], high[0]);
+        plot.Left->setRange(leftLow, leftHigh);
+        if (plot.Right) {
+            const auto [rightLow, rightHigh] = Padded(low[1], high[1]);
+            plot.Right->setRange(rightLow, rightHigh);
+        }
+        if (plot.Left == FGAxis) RedrawBands(FStart, FEnd, leftLow, leftHigh);
+    }
+}
+
+void TRideCharts::RedrawBands(double t0, double t1, double low, double high) {
+    for (size_t b = 0; b < std::size(Bands); ++b) {
+        const double from = std::clamp(Bands[b].From, low, high), to = std::clamp(Bands[b].To, low, high);
+        FBandEdges[2 * b]->replace({QPointF(t0, from), QPointF(t1, from)});
+        FBandEdges[2 * b + 1]->replace({QPointF(t0, to), QPointF(t1, to)});
+    }
+}
+
+void TRideCharts::RedrawEnergy() {
+    const std::vector<TEnergy>& entries = FEnergy.Entries();
+    if (entries.empty()) return;
+    const TEnergy& e = FCursor && *FCursor < entries.size() ? entries[*FCursor] : entries.back();
+    const double values[] = {e.Kinetic, e.Potential, e.Chain, e.Lost};
+    double low = 0, high = 0;
+    for (int k = 0; k < 4; ++k) {
+        FEnergyBars->replace(k, values[k]);
+        low = std::min(low, values[k]);
+        high = std::max(high, values[k]);
+    }
+    FEnergyAxis->setRange(low, high > low ? high * 1.05 : low + 1);
+    FTotals->setText(EnergyTotals());
+}
+
+QString TRideCharts::EnergyTotals() const {
+    const std::vector<TEnergy>& entries = FEnergy.Entries();
+    if (entries.empty()) return {};
+    const TEnergy& e = FCursor && *FCursor < entries.size() ? entries[*FCursor] : entries.back();
+    const double start = entries.front().Total();
+    const auto line = [start](const QString& name, double value) {
+        const QString share = start > 0 ? QString::number(value / start * 100, 'f', 1) + " %" : "-";
+        return name + ": " + Number(value) + " (" + share + ")";
+    };
+    return QStringList{line(tr("Kinetic"), e.Kinetic), line(tr("Potential"), e.Potential),
+                       line(tr("Total"), e.Total()), line(tr("Chain work"), e.Chain),
+                       line(tr("Lost"), e.Lost)}
+        .join('\n');
+}
+
+QString TRideCharts::ReadoutAt(double time) const {
+    const std::vector<TRunReport>& rows = FRide.Rows();
+    if (rows.empty()) return {};
+    const size_t i = FRide.RowNear(time);
+    const std::vector<TEnergy>& energy = FEnergy.Entries();
+    QStringList parts{tr("Time") + " " + QString::number(rows[i].RunTime, 'f', 2) + " s"};
+    for (const TPlot& plot : FPlots)
+        for (const TSeries& s : plot.Series)
+            if (i < energy.size()) parts << s.Name + " " + Number(s.Value(rows[i], energy[i], FRide.Frame()));
+    return parts.join("   ");
+}
+
+void TRideCharts::ShowHover(std::optional<double> time) {
+    FHover = time;
+    FReadout->setText(time ? ReadoutAt(*time) : QString());
+    UpdateMarks();
+}
+
+void TRideCharts::ShowCursor(std::optional<size_t> index) {
+    FCursor = index;
+    UpdateMarks();
+    RedrawEnergy();
+}
+
+void TRideCharts::UpdateMarks() {
+    const std::vector<TRunReport>& rows = FRide.Rows();
+    std::optional<double> cursor;
+    if (FCursor && *FCursor < rows.size()) cursor = rows[*FCursor].RunTime;
+    for (TPlot& plot : FPlots)
+        plot.View->SetMarks(cursor, FHover);
+}
+
+void TRideCharts::ZoomTo(double t0, double t1) {
+    if (!(t1 - t0 >= ShortestRange)) return;
+    FZoomed = true;
+    FStart = t0;
+    FEnd = t1;
+    Refresh();
+}
+
+void TRideCharts::ZoomAbout(double time, double factor) {
+    const double start = time - (time - FStart) * factor, end = time + (FEnd - time) * factor;
+    const double rideEnd = RideEnd();
+    if (start <= 0 && end >= rideEnd)
+        ResetZoom();
+    else
+        ZoomTo(std::max(start, 0.0), std::min(end, rideEnd));
+}
+
+void TRideCharts::ResetZoom() {
+    FZoomed = false;
+    Refresh();
+}
+
+void TRideCharts::ExportCsv() {
+    TFileDialogRequest request{tr("CSV files (*.csv)|*.csv"), QString(), QStringLiteral("ride.csv"), "csv"};
+    QString path;
+    if (!TDialogs::Current().SaveFile(request, path)) return;
+    const std::string csv = RideCsv(FRide.Rows());
+    WriteFile(path, [&csv](QSaveFile& file) {
+        return file.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size());
+    });
+}
+
+void TRideCharts::ExportPng() {
+    TFileDialogRequest request{tr("PNG images (*.png)|*.png"), QString(), QStringLiteral("ride.png"), "png"};
+    QString path;
+    if (!TDialogs::Current().SaveFile(request, path)) return;
+    const QImage picture = Picture();
+    WriteFile(path, [&picture](QSaveFile& file) { return picture.save(&file, "PNG"); });
+}
+
+QImage TRideCharts::Picture() {
+    QWidget* content = centralWidget();
+    QImage image(content->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    content->render(&image);
+    return image;
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The "Ride charts" window: stacked plots of the recorded ride over one time axis, the energy account
+// as bars and totals, a readout of the values under the mouse, zoom, the replay cursor and the exports.
+// It reads the ride; the steps only append to it, and the window redraws at most 30 times a second
+// from the event processing.
+#include "charts/EnergyAccount.h"
+#include "charts/RideRecorder.h"
+
+#include <QMainWindow>
+#include <QTimer>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QBarCategoryAxis;
+class QBarSet;
+class QLabel;
+class QLineSeries;
+class QValueAxis;
+class TRidePlot;
+
+class TRideCharts : public QMainWindow {
+  public:
+    // TrainMass gives the mass of all carts together whenever the charts redraw.
+    TRideCharts(const TRideRecorder& ride, std::function<float()> trainMass, QWidget* parent);
+    ~TRideCharts() override;
+
+    // A click or drag on the time axis, or a click in a plot, asks for the replay at a run time.
+    std::function<void(float)> OnReplay;
+    // Called when the window has been closed by the user.
+    std::function<void()> OnClosed;
+
+    // The cursor at recorded row Index; none hides it.
+    void ShowCursor(std::optional<size_t> index);
+    // Redraws at once what has changed since the last redraw.
+    void Refresh();
+    void ResetZoom();
+    // The time range shown.
+    double ShownStart() const { return FStart; }
+    double ShownEnd() const { return FEnd; }
+
+    // The readout's text at the row nearest a run time, as the mouse over the plots shows it.
+    QString ReadoutAt(double time) const;
+    // The energy totals' text, as shown beside the bars.
+    QString EnergyTotals() const;
+    const TEnergyAccount& Energy() const { return FEnergy; }
+
+    void ExportCsv();
+    void ExportPng();
+    // The plots and the energy panel as one picture.
+    QImage Picture();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    struct TSeries;
+    struct TPlot;
+    void BuildMenus();
+    QWidget* BuildPlots();
+    QWidget* BuildEnergyPanel();
+    void AddPlot(QLayout* layout, const QString& title, std::vector<TSeries> series, bool timeAxis);
+    void RefreshWhenChanged();
+    void RedrawPlots();
+    void RedrawBands(double t0, double t1, double low, double high);
+    void RedrawEnergy();
+    void ZoomTo(double t0, double t1);
+    void ZoomAbout(double time, double factor);
+    void ShowHover(std::optional<double> time);
+    void UpdateMarks();
+    double RideEnd() const;
+
+    const TRideRecorder& FRide;
+    std::function<float()> FTrainMass;
+    TEnergyAccount FEnergy;
+    std::vector<TPlot> FPlots;
+    // The G-force bands: low alarm, low warning, high warning, high alarm.
+    std::vector<QLineSeries*> FBandEdges;
+    QValueAxis* FGAxis = nullptr;
+    QBarSet* FEnergyBars = nullptr;
+    QBarCategoryAxis* FEnergyNames = nullptr;
+    QValueAxis* FEnergyAxis = nullptr;
+    QLabel* FTotals = nullptr;
+    QLabel* FReadout = nullptr;
+    QWidget* FPlotsWidget = nullptr;
+    QWidget* FEnergyWidget = nullptr;
+    QTimer FTimer;
+    // What the last redraw showed.
+    int32_t FShownSerial = -1;
+    size_t FShownRows = 0;
+    float FShownMass = -1;
+    int FShownWidth = 0;
+    // Zoomed: the range stays; otherwise it follows the ride.
+    bool FZoomed = false;
+    double FStart = 0, FEnd = 1;
+    std::optional<size_t> FCursor;
+    std::optional<double> FHover;
+};

@@ -1,0 +1,117 @@
+#include "charts/RidePlot.h"
+
+#include <QMouseEvent>
+#include <QRubberBand>
+#include <QValueAxis>
+#include <cmath>
+
+namespace {
+// A press that moves less than this is a click: it places the cursor.
+constexpr int ClickSlack = 4;
+// One notch of the wheel zooms by this factor.
+constexpr double WheelZoom = 1.25;
+} // namespace
+
+TRidePlot::TRidePlot(QChart* chart, bool showsTimeAxis, QWidget* parent)
+    : QChartView(chart, parent), FShowsTimeAxis(showsTimeAxis) {
+    setRenderHint(QPainter::Antialiasing, false);
+    setMouseTracking(true);
+    setDragMode(QGraphicsView::NoDrag);
+    setRubberBand(QChartView::NoRubberBand);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FBand = new QRubberBand(QRubberBand::Rectangle, this);
+    connect(chart, &QGraphicsWidget::geometryChanged, this, [this] { AlignPlotArea(); });
+}
+
+int TRidePlot::PlotWidth() const {
+    return std::max(1, static_cast<int>(chart()->plotArea().width()));
+}
+
+void TRidePlot::AlignPlotArea() {
+    const QSizeF size = chart()->size();
+    const double bottom = BottomMargin + (FShowsTimeAxis ? AxisHeight : 0);
+    chart()->setPlotArea(QRectF(LeftMargin, TopMargin, std::max(1.0, size.width() - LeftMargin - RightMargin),
+                                std::max(1.0, size.height() - TopMargin - bottom)));
+}
+
+double TRidePlot::TimeAt(double x) const {
+    return chart()->mapToValue(mapToScene(QPoint(static_cast<int>(x), 0))).x();
+}
+
+double TRidePlot::XOf(double time) const {
+    const auto* axis = static_cast<const QValueAxis*>(chart()->axes(Qt::Horizontal).first());
+    const QRectF area = chart()->plotArea();
+    const double span = axis->max() - axis->min();
+    return span > 0 ? area.left() + (time - axis->min()) / span * area.width() : area.left();
+}
+
+bool TRidePlot::OnTimeAxis(QPoint p) const {
+    return FShowsTimeAxis && p.y() > chart()->plotArea().bottom();
+}
+
+void TRidePlot::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    FPressX = event->position().toPoint().x();
+    FDrag = OnTimeAxis(event->position().toPoint()) ? TDrag::Cursor : TDrag::Zoom;
+    if (FDrag == TDrag::Cursor && OnCursor) OnCursor(TimeAt(FPressX));
+}
+
+void TRidePlot::mouseMoveEvent(QMouseEvent* event) {
+    const int x = event->position().toPoint().x();
+    if (OnHover) OnHover(TimeAt(x));
+    if (FDrag == TDrag::Cursor && OnCursor) OnCursor(TimeAt(x));
+    if (FDrag == TDrag::Zoom && std::abs(x - FPressX) > ClickSlack) {
+        const QRectF area = chart()->plotArea();
+        FBand->setGeometry(QRect(QPoint(std::min(x, FPressX), static_cast<int>(area.top())),
+                                 QPoint(std::max(x, FPressX), static_cast<int>(area.bottom())))
+                               .normalized());
+        FBand->show();
+    }
+}
+
+void TRidePlot::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const int x = event->position().toPoint().x();
+    const TDrag drag = std::exchange(FDrag, TDrag::None);
+    FBand->hide();
+    if (drag != TDrag::Zoom) return;
+    if (std::abs(x - FPressX) <= ClickSlack) {
+        if (OnCursor) OnCursor(TimeAt(x));
+    } else if (OnZoom) {
+        OnZoom(TimeAt(std::min(x, FPressX)), TimeAt(std::max(x, FPressX)));
+    }
+}
+
+void TRidePlot::wheelEvent(QWheelEvent* event) {
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches == 0 || !OnWheelZoom) return;
+    OnWheelZoom(TimeAt(event->position().x()), std::pow(WheelZoom, -notches));
+    event->accept();
+}
+
+void TRidePlot::leaveEvent(QEvent* event) {
+    QChartView::leaveEvent(event);
+    if (OnLeave) OnLeave();
+}
+
+void TRidePlot::SetMarks(std::optional<double> cursor, std::optional<double> hover) {
+    if (cursor == FCursor && hover == FHover) return;
+    FCursor = cursor;
+    FHover = hover;
+    viewport()->update();
+}
+
+void TRidePlot::drawForeground(QPainter* painter, const QRectF& rect) {
+    QChartView::drawForeground(painter, rect);
+    const QRectF area = chart()->plotArea();
+    const auto line = [&](std::optional<double> time, const QPen& pen) {
+        if (!time) return;
+        const double x = XOf(*time);
+        if (x < area.left() || x > area.right()) return;
+        painter->setPen(pen);
+        painter->drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+    };
+    line(FHover, QPen(Qt::gray, 1, Qt::DashLine));
+    line(FCursor, QPen(Qt::black, 2));
+}

@@ -1,0 +1,49 @@
+#pragma once
+// One of the stacked plots of the ride charts: a chart over run time that reports what the mouse does
+// to the window, which keeps the plots on one time axis.
+#include <QChartView>
+#include <functional>
+#include <optional>
+
+class QRubberBand;
+
+class TRidePlot : public QChartView {
+  public:
+    // The plot areas of all plots line up: fixed margins around them, in pixels.
+    static constexpr int LeftMargin = 72, RightMargin = 56, TopMargin = 26, BottomMargin = 8;
+    static constexpr int AxisHeight = 22;
+
+    TRidePlot(QChart* chart, bool showsTimeAxis, QWidget* parent);
+
+    // The window's answers to the mouse, in run time.
+    std::function<void(double)> OnHover;
+    std::function<void()> OnLeave;
+    std::function<void(double, double)> OnZoom;
+    std::function<void(double, double)> OnWheelZoom; // about a time, by a factor
+    std::function<void(double)> OnCursor;
+
+    // The vertical lines drawn over the plot: the replay cursor and the mouse's time.
+    void SetMarks(std::optional<double> cursor, std::optional<double> hover);
+    int PlotWidth() const;
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void drawForeground(QPainter* painter, const QRectF& rect) override;
+
+  private:
+    void AlignPlotArea();
+    double TimeAt(double x) const;
+    double XOf(double time) const;
+    bool OnTimeAxis(QPoint p) const;
+
+    bool FShowsTimeAxis;
+    // A press on the time axis drags the cursor; one on the plot draws the zoom band.
+    enum class TDrag { None, Cursor, Zoom } FDrag = TDrag::None;
+    int FPressX = 0;
+    QRubberBand* FBand = nullptr;
+    std::optional<double> FCursor, FHover;
+};
