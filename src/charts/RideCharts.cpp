@@ -94,6 +94,7 @@ TRideCharts::TRideCharts(const TRideRecorder& ride, std::function<float()> train
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     FReadout = new QLabel(central);
+    FReadout->setObjectName(QStringLiteral("Readout"));
     FReadout->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(FReadout);
     auto* splitter = new QSplitter(Qt::Horizontal, central);

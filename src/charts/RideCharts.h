@@ -20,6 +20,7 @@ class QValueAxis;
 class TRidePlot;
 
 class TRideCharts : public QMainWindow {
+    Q_OBJECT
   public:
     // TrainMass gives the mass of all carts together whenever the charts redraw.
     TRideCharts(const TRideRecorder& ride, std::function<float()> trainMass, QWidget* parent);

@@ -15,7 +15,7 @@ constexpr double WheelZoom = 1.25;
 TRidePlot::TRidePlot(QChart* chart, bool showsTimeAxis, QWidget* parent)
     : QChartView(chart, parent), FShowsTimeAxis(showsTimeAxis) {
     setRenderHint(QPainter::Antialiasing, false);
-    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
     setDragMode(QGraphicsView::NoDrag);
     setRubberBand(QChartView::NoRubberBand);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -8,6 +8,7 @@
 class QRubberBand;
 
 class TRidePlot : public QChartView {
+    Q_OBJECT
   public:
     // The plot areas of all plots line up: fixed margins around them, in pixels.
     static constexpr int LeftMargin = 72, RightMargin = 56, TopMargin = 26, BottomMargin = 8;

@@ -39,12 +39,14 @@ TEST_F(ReplayTest, DrawsTheCartsAndShowsTheValuesOfTheRecordedStep) {
     };
     for (const Track& track : {Track{"built-in", nullptr}, Track{"flyoff", "flyoff.coaster"}}) {
         SCOPED_TRACE(track.Name);
-        if (track.File) RunCommand([&] { Form.LoadTrackFile(QDir(ZEPHYRANT_TRACKS_DIR).filePath(track.File)); });
+        if (track.File)
+            RunCommand([&] { Form.LoadTrackFile(QDir(ZEPHYRANT_TRACKS_DIR).filePath(track.File)); });
         const std::vector<Shown> shown = StepRide(2000);
         const std::vector<TRunReport>& rows = Form.Ride.Rows();
         ASSERT_EQ(rows.size(), shown.size());
         std::vector<size_t> picks = {0, rows.size() / 3, rows.size() / 2, rows.size() - 1};
-        const auto flying = std::find_if(rows.begin(), rows.end(), [](const TRunReport& r) { return r.Flying; });
+        const auto flying =
+            std::find_if(rows.begin(), rows.end(), [](const TRunReport& r) { return r.Flying; });
         if (track.File) {
             ASSERT_NE(flying, rows.end()) << "the train flies off";
             picks.push_back(static_cast<size_t>(flying - rows.begin()) + 5);
@@ -121,8 +123,9 @@ TEST_F(ReplayTest, PressAndDragOnTheTimeAxisMoveTheCursor) {
     const auto xAt = [&](double fraction) { return static_cast<int>(area.left() + fraction * area.width()); };
     QTest::mousePress(axisPlot->viewport(), Qt::LeftButton, {}, QPoint(xAt(0.25), y));
     const size_t pressed = rowAt(0.25);
-    QMouseEvent move(QEvent::MouseMove, QPointF(xAt(0.75), y), axisPlot->viewport()->mapToGlobal(QPointF(xAt(0.75), y)),
-                     Qt::NoButton, Qt::LeftButton, {});
+    QMouseEvent move(QEvent::MouseMove, QPointF(xAt(0.75), y),
+                     axisPlot->viewport()->mapToGlobal(QPointF(xAt(0.75), y)), Qt::NoButton, Qt::LeftButton,
+                     {});
     QApplication::sendEvent(axisPlot->viewport(), &move);
     const size_t dragged = rowAt(0.75);
     QTest::mouseRelease(axisPlot->viewport(), Qt::LeftButton, {}, QPoint(xAt(0.75), y));

@@ -1,0 +1,219 @@
+// The ride charts window through its widgets: opened from the View menu and remembered, growing with
+// the ride, its readout, zoom, decimation that keeps the peaks, and the exports.
+#include "charts/ChartsFixture.h"
+#include "charts/RidePlot.h"
+
+#include "app/RideCsv.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineSeries>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QWheelEvent>
+
+namespace {
+
+// The series of that name in the window's plots.
+QLineSeries* SeriesNamed(TRideCharts& charts, const QString& name) {
+    for (TRidePlot* plot : charts.findChildren<TRidePlot*>())
+        for (QAbstractSeries* series : plot->chart()->series())
+            if (series->name() == name) return static_cast<QLineSeries*>(series);
+    ADD_FAILURE() << "no series " << name.toStdString();
+    return nullptr;
+}
+
+QAction* ItemNamed(const QList<QAction*>& items, const QString& text) {
+    for (QAction* item : items) {
+        if (item->text() == text) return item;
+        if (item->menu())
+            if (QAction* inner = ItemNamed(item->menu()->actions(), text)) return inner;
+    }
+    return nullptr;
+}
+
+class RideChartsTest : public ChartsTest {
+  protected:
+    QAction* ChartsItem() { return ItemNamed(Form.ViewMenu->actions(), "Ride charts"); }
+    QAction* ChartsMenuItem(const QString& text) {
+        return ItemNamed(Form.Charts->menuBar()->actions(), text);
+    }
+    TRidePlot* Plot(int k) { return Form.Charts->findChildren<TRidePlot*>()[k]; }
+    int XAt(TRidePlot* plot, double fraction) {
+        const QRectF area = plot->chart()->plotArea();
+        return static_cast<int>(area.left() + fraction * area.width());
+    }
+    int YIn(TRidePlot* plot) { return static_cast<int>(plot->chart()->plotArea().center().y()); }
+};
+
+TEST_F(RideChartsTest, ViewMenuAndCtrlGOpenAndCloseTheWindow) {
+    StartUp();
+    QAction* item = ChartsItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->shortcut(), QKeySequence("Ctrl+G"));
+    item->trigger();
+    ASSERT_NE(Form.Charts, nullptr);
+    EXPECT_TRUE(Form.Charts->isVisible());
+    EXPECT_EQ(Form.Charts->windowTitle(), "Ride charts");
+    EXPECT_TRUE(item->isChecked());
+    QTest::keyClick(&Form, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_FALSE(Form.Charts->isVisible());
+    EXPECT_FALSE(item->isChecked());
+    QTest::keyClick(&Form, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(Form.Charts->isVisible());
+    // From the charts window too.
+    QTest::keyClick(Form.Charts, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_FALSE(Form.Charts->isVisible());
+}
+
+// Open at the exit: open again at the next start-up, at the same size; closed: stays closed.
+TEST_F(RideChartsTest, RemembersWhetherItWasOpenAndItsSize) {
+    StartUp();
+    OpenCharts().resize(900, 640);
+    auto next = std::make_unique<TForm1>(TStartMode::Manual);
+    Form.Charts->deleteLater();
+    delete Form.Charts;
+    Form.Charts = nullptr;
+    next->TrackDir = Form.TrackDir;
+    next->show();
+    next->FormActivate();
+    ASSERT_NE(next->Charts, nullptr);
+    EXPECT_TRUE(next->Charts->isVisible());
+    EXPECT_EQ(next->Charts->size(), QSize(900, 640));
+    next->Charts->close();
+    next = std::make_unique<TForm1>(TStartMode::Manual);
+    next->TrackDir = Form.TrackDir;
+    next->FormActivate();
+    EXPECT_EQ(next->Charts, nullptr);
+}
+
+// The steps only record; the plots follow at the event processing between them.
+TEST_F(RideChartsTest, PlotsGrowDuringTheRideAtTheEventProcessing) {
+    StartUp();
+    TRideCharts& charts = OpenCharts();
+    double midRideEnd = 0, midRideTime = 0;
+    DuringNextLoop([&] {
+        QTest::qWait(50);
+        midRideEnd = SeriesNamed(charts, "Velocity")->points().back().x();
+        midRideTime = Coaster().RunTime;
+    });
+    Form.StartBtnClick();
+    EXPECT_GT(midRideEnd, 0);
+    EXPECT_LE(midRideEnd, midRideTime);
+    EXPECT_LT(midRideEnd, Coaster().RunTime);
+    QTest::qWait(50);
+    EXPECT_FLOAT_EQ(SeriesNamed(charts, "Velocity")->points().back().x(), Coaster().RunTime);
+    EXPECT_FLOAT_EQ(charts.ShownEnd(), Coaster().RunTime);
+}
+
+// Hovering shows the time and every value of the nearest row.
+TEST_F(RideChartsTest, ReadoutShowsTheValuesOfTheRowUnderTheMouse) {
+    StartUp();
+    TRideCharts& charts = OpenCharts();
+    charts.Refresh();
+    TRidePlot* plot = Plot(0);
+    const QPointF at(XAt(plot, 0.4), YIn(plot));
+    QMouseEvent move(QEvent::MouseMove, at, plot->viewport()->mapToGlobal(at), Qt::NoButton, {}, {});
+    QApplication::sendEvent(plot->viewport(), &move);
+    const QString readout = charts.findChild<QLabel*>("Readout")->text();
+    const QRegularExpression time("Time (\\S+) s");
+    const double t = time.match(readout).captured(1).toDouble();
+    const TRunReport& row = Form.Ride.Rows()[Form.Ride.RowNear(t)];
+    EXPECT_NEAR(t, 0.4 * Coaster().RunTime, 0.1);
+    const std::pair<const char*, float> values[] = {
+        {"Velocity", row.Velocity},
+        {"Tangential", row.AccelTang},
+        {"Normal", row.AccelNorm},
+        {"G-force", row.GForce},
+        {"Off the track \\(pixels\\)", row.FlyHeight},
+    };
+    for (const auto& [name, value] : values) {
+        SCOPED_TRACE(name);
+        const QRegularExpressionMatch m = QRegularExpression(QString(name) + " (\\S+)").match(readout);
+        ASSERT_TRUE(m.hasMatch()) << readout.toStdString();
+        EXPECT_NEAR(m.captured(1).toDouble(), value, 0.005);
+    }
+}
+
+TEST_F(RideChartsTest, DragAndWheelZoomAndResetZoomShowsTheWholeRide) {
+    StartUp();
+    TRideCharts& charts = OpenCharts();
+    charts.Refresh();
+    const double end = Coaster().RunTime;
+    TRidePlot* plot = Plot(1);
+    QTest::mousePress(plot->viewport(), Qt::LeftButton, {}, QPoint(XAt(plot, 0.2), YIn(plot)));
+    QTest::mouseMove(plot->viewport(), QPoint(XAt(plot, 0.5), YIn(plot)));
+    QTest::mouseRelease(plot->viewport(), Qt::LeftButton, {}, QPoint(XAt(plot, 0.5), YIn(plot)));
+    EXPECT_NEAR(charts.ShownStart(), 0.2 * end, 0.1);
+    EXPECT_NEAR(charts.ShownEnd(), 0.5 * end, 0.1);
+    EXPECT_GE(SeriesNamed(charts, "Tangential")->points().front().x(), charts.ShownStart() - 0.1);
+
+    const double before = charts.ShownEnd() - charts.ShownStart();
+    const QPointF at(XAt(plot, 0.5), YIn(plot));
+    QWheelEvent wheel(at, plot->viewport()->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(plot->viewport(), &wheel);
+    EXPECT_LT(charts.ShownEnd() - charts.ShownStart(), before);
+
+    ChartsMenuItem("&Reset zoom")->trigger();
+    EXPECT_EQ(charts.ShownStart(), 0);
+    EXPECT_FLOAT_EQ(charts.ShownEnd(), end);
+}
+
+// A 100 000-step ride with one short peak: at most two points per pixel column, and the peak is one.
+TEST_F(RideChartsTest, DecimationKeepsThePeaksOfALongRide) {
+    TRideRecorder ride;
+    ride.Clear({32, 0, 0});
+    for (int i = 0; i < 100000; ++i) {
+        TRunReport row;
+        row.RunTime = static_cast<float>(i * 0.07);
+        row.GForce = i == 61234 ? 9.5f : 1 + 0.1f * static_cast<float>(i % 7);
+        row.Velocity = i == 777 ? -3.0f : 20;
+        ride.Append(row, {});
+    }
+    TRideCharts charts(
+        ride, [] { return 1000.0f; }, nullptr);
+    charts.resize(1200, 800);
+    charts.show();
+    QCoreApplication::processEvents();
+    charts.Refresh();
+    const int width = charts.findChildren<TRidePlot*>().front()->PlotWidth();
+    for (const auto& [name, peak] : {std::pair{"G-force", 9.5}, std::pair{"Velocity", -3.0}}) {
+        SCOPED_TRACE(name);
+        const QList<QPointF> points = SeriesNamed(charts, name)->points();
+        EXPECT_LE(points.size(), 2 * width + 4);
+        EXPECT_GT(points.size(), width);
+        EXPECT_TRUE(
+            std::any_of(points.begin(), points.end(), [&](const QPointF& p) { return p.y() == peak; }));
+    }
+}
+
+TEST_F(RideChartsTest, ExportsTheRideAsCsvAndTheChartsAsPng) {
+    StartUp();
+    TRideCharts& charts = OpenCharts();
+    const QString csv = EmptyDir.filePath("ride.csv"), png = EmptyDir.filePath("ride.png");
+    Dialogs.SaveAnswers = {csv, png};
+    ChartsMenuItem("&CSV...")->trigger();
+    ChartsMenuItem("&PNG...")->trigger();
+    QFile written(csv);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toStdString(), RideCsv(Form.Ride.Rows()));
+    const QImage picture(png);
+    EXPECT_EQ(picture.size(), charts.centralWidget()->size());
+    EXPECT_TRUE(Dialogs.Messages.isEmpty());
+}
+
+// A folder that is not there: a message, and no file.
+TEST_F(RideChartsTest, AFailedExportSaysSo) {
+    StartUp();
+    OpenCharts();
+    const QString path = EmptyDir.filePath("missing/ride.csv");
+    Dialogs.SaveAnswers = {path};
+    ChartsMenuItem("&CSV...")->trigger();
+    ASSERT_EQ(Dialogs.Messages.size(), 1);
+    EXPECT_TRUE(Dialogs.Messages[0].contains(path));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+} // namespace
