@@ -77,6 +77,8 @@ struct TRideCharts::TSeries {
     TValueOf Value;
     bool RightAxis = false;
     QLineSeries* Line = nullptr;
+    // The value of every row so far, computed once.
+    std::vector<float> Values{};
 };
 
 struct TRideCharts::TPlot {
@@ -269,16 +271,23 @@ void TRideCharts::RefreshWhenChanged() {
 }
 
 void TRideCharts::Refresh() {
-    if (FRide.Serial() != FShownSerial) {
+    const bool newRide = FRide.Serial() != FShownSerial;
+    if (newRide) {
         FCursor.reset();
         FZoomed = false;
     }
+    const float mass = FTrainMass();
+    if (newRide || mass != FShownMass)
+        for (TPlot& plot : FPlots)
+            for (TSeries& s : plot.Series)
+                s.Values.clear();
     FShownSerial = FRide.Serial();
     FShownRows = FRide.Rows().size();
-    FShownMass = FTrainMass();
+    FShownMass = mass;
     FShownWidth = FPlots.front().View->PlotWidth();
     FEnergy.SetMass(FShownMass);
     FEnergy.Update(FRide);
+    UpdateValues();
     if (!FZoomed) {
         FStart = 0;
         FEnd = RideEnd();
@@ -294,23 +303,33 @@ double TRideCharts::RideEnd() const {
     return rows.empty() || rows.back().RunTime <= 0 ? 1.0 : rows.back().RunTime;
 }
 
-void TRideCharts::RedrawPlots() {
-    const std::span<const TRunReport> rows = FRide.Rows();
+void TRideCharts::UpdateValues() {
+    const std::vector<TRunReport>& rows = FRide.Rows();
     const std::vector<TEnergy>& energy = FEnergy.Entries();
     const TRideFrame& frame = FRide.Frame();
+    for (TPlot& plot : FPlots)
+        for (TSeries& s : plot.Series)
+            for (size_t i = s.Values.size(); i < rows.size(); ++i)
+                s.Values.push_back(s.Value(rows[i], energy[i], frame));
+}
+
+// Qt Charts lays out a line's whole path again at every change of its points or axes: the lines are
+// emptied before the axes change, so that each is laid out once, with its new points.
+void TRideCharts::RedrawPlots() {
+    const std::span<const TRunReport> rows = FRide.Rows();
     const TColumns columns = SplitIntoColumns(rows, FStart, FEnd, FShownWidth);
     for (TPlot& plot : FPlots) {
         double low[2] = {Unbounded, Unbounded}, high[2] = {-Unbounded, -Unbounded};
+        std::vector<QList<QPointF>> points;
         for (TSeries& s : plot.Series) {
-            const TValueOf value = s.Value;
-            const QList<QPointF> points =
-                Decimate(rows, columns, [&](size_t i) { return value(rows[i], energy[i], frame); });
+            const std::vector<float>& values = s.Values;
+            points.push_back(Decimate(rows, columns, [&values](size_t i) { return values[i]; }));
             const int side = s.RightAxis ? 1 : 0;
-            for (const QPointF& p : points) {
+            for (const QPointF& p : points.back()) {
                 low[side] = std::min(low[side], p.y());
                 high[side] = std::max(high[side], p.y());
             }
-            s.Line->replace(points);
+            s.Line->clear();
         }
         plot.Time->setRange(FStart, FEnd);
         const auto [leftLow, leftHigh] = Padded(low[0], high[0]);
@@ -320,6 +339,8 @@ void TRideCharts::RedrawPlots() {
             plot.Right->setRange(rightLow, rightHigh);
         }
         if (plot.Left == FGAxis) RedrawBands(FStart, FEnd, leftLow, leftHigh);
+        for (size_t k = 0; k < points.size(); ++k)
+            plot.Series[k].Line->replace(points[k]);
     }
 }
 
@@ -365,11 +386,10 @@ QString TRideCharts::ReadoutAt(double time) const {
     const std::vector<TRunReport>& rows = FRide.Rows();
     if (rows.empty()) return {};
     const size_t i = FRide.RowNear(time);
-    const std::vector<TEnergy>& energy = FEnergy.Entries();
     QStringList parts{tr("Time") + " " + QString::number(rows[i].RunTime, 'f', 2) + " s"};
     for (const TPlot& plot : FPlots)
         for (const TSeries& s : plot.Series)
-            if (i < energy.size()) parts << s.Name + " " + Number(s.Value(rows[i], energy[i], FRide.Frame()));
+            if (i < s.Values.size()) parts << s.Name + " " + Number(s.Values[i]);
     return parts.join("   ");
 }
 

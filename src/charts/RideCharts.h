@@ -64,6 +64,7 @@ class TRideCharts : public QMainWindow {
     QWidget* BuildEnergyPanel();
     void AddPlot(QLayout* layout, const QString& title, std::vector<TSeries> series, bool timeAxis);
     void RefreshWhenChanged();
+    void UpdateValues();
     void RedrawPlots();
     void RedrawBands(double t0, double t1, double low, double high);
     void RedrawEnergy();
