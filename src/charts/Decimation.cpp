@@ -28,3 +28,26 @@ TColumns SplitIntoColumns(std::span<const TRunReport> rows, double t0, double t1
     split.First.push_back(end);
     return split;
 }
+
+QList<QPointF> Decimate(std::span<const TRunReport> rows, const TColumns& columns, std::span<const float> values) {
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(columns.First.size()) * 2);
+    const float* v = values.data();
+    for (size_t c = 0; c + 1 < columns.First.size(); ++c) {
+        const size_t first = columns.First[c], end = columns.First[c + 1];
+        if (first == end) continue;
+        size_t low = first, high = first;
+        float lowValue = v[first], highValue = lowValue;
+        for (size_t i = first + 1; i < end; ++i) {
+            const float x = v[i];
+            low = x < lowValue ? i : low;
+            lowValue = x < lowValue ? x : lowValue;
+            high = x > highValue ? i : high;
+            highValue = x > highValue ? x : highValue;
+        }
+        const size_t a = std::min(low, high), b = std::max(low, high);
+        points.append({rows[a].RunTime, v[a]});
+        if (b != a) points.append({rows[b].RunTime, v[b]});
+    }
+    return points;
+}

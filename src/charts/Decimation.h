@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QPointF>
-#include <algorithm>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -18,24 +17,5 @@ struct TColumns {
 
 TColumns SplitIntoColumns(std::span<const TRunReport> rows, double t0, double t1, int columns);
 
-// The points of a value over the columns; Value(i) is the value of row i.
-template <typename Value>
-QList<QPointF> Decimate(std::span<const TRunReport> rows, const TColumns& columns, Value value) {
-    QList<QPointF> points;
-    points.reserve(static_cast<qsizetype>(columns.First.size()) * 2);
-    for (size_t c = 0; c + 1 < columns.First.size(); ++c) {
-        const size_t first = columns.First[c], end = columns.First[c + 1];
-        if (first == end) continue;
-        size_t low = first, high = first;
-        float lowValue = value(first), highValue = lowValue;
-        for (size_t i = first + 1; i < end; ++i) {
-            const float v = value(i);
-            if (v < lowValue) lowValue = v, low = i;
-            if (v > highValue) highValue = v, high = i;
-        }
-        const size_t a = std::min(low, high), b = std::max(low, high);
-        points.append({rows[a].RunTime, a == low ? lowValue : highValue});
-        if (b != a) points.append({rows[b].RunTime, b == low ? lowValue : highValue});
-    }
-    return points;
-}
+// The points of a value over the columns; Values holds the value of every row.
+QList<QPointF> Decimate(std::span<const TRunReport> rows, const TColumns& columns, std::span<const float> values);

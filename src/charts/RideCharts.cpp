@@ -188,7 +188,9 @@ void TRideCharts::AddPlot(QLayout* layout, const QString& title, std::vector<TSe
     for (TSeries& s : series) {
         s.Line = new QLineSeries(chart);
         s.Line->setName(s.Name);
-        s.Line->setPen(QPen(s.Colour, 1));
+        QPen pen(s.Colour, 1);
+        pen.setCosmetic(true);
+        s.Line->setPen(pen);
         chart->addSeries(s.Line);
         s.Line->attachAxis(plot.Time);
         if (s.RightAxis && !plot.Right) {
@@ -198,8 +200,10 @@ void TRideCharts::AddPlot(QLayout* layout, const QString& title, std::vector<TSe
         }
         s.Line->attachAxis(s.RightAxis ? plot.Right : plot.Left);
     }
-    plot.Series = std::move(series);
     plot.View = new TRidePlot(chart, timeAxis, FPlotsWidget);
+    for (TSeries& s : series)
+        plot.View->AddLine(s.Line, plot.Time, s.RightAxis ? plot.Right : plot.Left);
+    plot.Series = std::move(series);
     plot.View->setBackgroundBrush(Qt::white);
     plot.View->setMinimumHeight(90 + (timeAxis ? TRidePlot::AxisHeight : 0));
     TRidePlot* view = plot.View;
@@ -313,8 +317,6 @@ void TRideCharts::UpdateValues() {
                 s.Values.push_back(s.Value(rows[i], energy[i], frame));
 }
 
-// Qt Charts lays out a line's whole path again at every change of its points or axes: the lines are
-// emptied before the axes change, so that each is laid out once, with its new points.
 void TRideCharts::RedrawPlots() {
     const std::span<const TRunReport> rows = FRide.Rows();
     const TColumns columns = SplitIntoColumns(rows, FStart, FEnd, FShownWidth);
@@ -322,14 +324,12 @@ void TRideCharts::RedrawPlots() {
         double low[2] = {Unbounded, Unbounded}, high[2] = {-Unbounded, -Unbounded};
         std::vector<QList<QPointF>> points;
         for (TSeries& s : plot.Series) {
-            const std::vector<float>& values = s.Values;
-            points.push_back(Decimate(rows, columns, [&values](size_t i) { return values[i]; }));
+            points.push_back(Decimate(rows, columns, s.Values));
             const int side = s.RightAxis ? 1 : 0;
             for (const QPointF& p : points.back()) {
                 low[side] = std::min(low[side], p.y());
                 high[side] = std::max(high[side], p.y());
             }
-            s.Line->clear();
         }
         plot.Time->setRange(FStart, FEnd);
         const auto [leftLow, leftHigh] = Padded(low[0], high[0]);
@@ -340,7 +340,7 @@ void TRideCharts::RedrawPlots() {
         }
         if (plot.Left == FGAxis) RedrawBands(FStart, FEnd, leftLow, leftHigh);
         for (size_t k = 0; k < points.size(); ++k)
-            plot.Series[k].Line->replace(points[k]);
+            plot.View->SetPoints(k, std::move(points[k]));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "charts/RidePlot.h"
 
+#include <QLineSeries>
 #include <QMouseEvent>
 #include <QRubberBand>
 #include <QValueAxis>
@@ -95,6 +96,35 @@ void TRidePlot::leaveEvent(QEvent* event) {
     if (OnLeave) OnLeave();
 }
 
+void TRidePlot::AddLine(QLineSeries* legend, QValueAxis* time, QValueAxis* values) {
+    FLines.push_back({legend, time, values, {}});
+}
+
+void TRidePlot::SetPoints(size_t k, QList<QPointF> points) {
+    FLines[k].Points = std::move(points);
+    viewport()->update();
+}
+
+const QList<QPointF>* TRidePlot::PointsOf(const QString& name) const {
+    for (const TLine& line : FLines)
+        if (line.Legend->name() == name) return &line.Points;
+    return nullptr;
+}
+
+void TRidePlot::DrawLine(QPainter& painter, const TLine& line) const {
+    const QRectF area = chart()->plotArea();
+    const double t0 = line.Time->min(), tSpan = line.Time->max() - t0;
+    const double v0 = line.Values->min(), vSpan = line.Values->max() - v0;
+    if (!(tSpan > 0) || !(vSpan > 0)) return;
+    const double sx = area.width() / tSpan, sy = area.height() / vSpan;
+    QPolygonF polyline;
+    polyline.reserve(line.Points.size());
+    for (const QPointF& p : line.Points)
+        polyline.append({area.left() + (p.x() - t0) * sx, area.bottom() - (p.y() - v0) * sy});
+    painter.setPen(line.Legend->pen());
+    painter.drawPolyline(polyline);
+}
+
 void TRidePlot::SetMarks(std::optional<double> cursor, std::optional<double> hover) {
     if (cursor == FCursor && hover == FHover) return;
     FCursor = cursor;
@@ -105,6 +135,11 @@ void TRidePlot::SetMarks(std::optional<double> cursor, std::optional<double> hov
 void TRidePlot::drawForeground(QPainter* painter, const QRectF& rect) {
     QChartView::drawForeground(painter, rect);
     const QRectF area = chart()->plotArea();
+    painter->save();
+    painter->setClipRect(area);
+    for (const TLine& line : FLines)
+        DrawLine(*painter, line);
+    painter->restore();
     const auto line = [&](std::optional<double> time, const QPen& pen) {
         if (!time) return;
         const double x = XOf(*time);

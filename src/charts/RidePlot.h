@@ -1,11 +1,19 @@
 #pragma once
 // One of the stacked plots of the ride charts: a chart over run time that reports what the mouse does
-// to the window, which keeps the plots on one time axis.
+// to the window, which keeps the plots on one time axis. The chart draws the axes, the grid, the legend
+// and the bands; the plot draws the lines itself, as plain polylines over the plot area: a line series
+// of Qt Charts lays out a stroked outline of its whole path at every change, four times the cost of
+// the rest of a redraw. The legend's series stay empty.
 #include <QChartView>
+#include <QList>
+#include <QPointF>
 #include <functional>
 #include <optional>
+#include <vector>
 
+class QLineSeries;
 class QRubberBand;
+class QValueAxis;
 
 class TRidePlot : public QChartView {
     Q_OBJECT
@@ -22,6 +30,13 @@ class TRidePlot : public QChartView {
     std::function<void(double, double)> OnZoom;
     std::function<void(double, double)> OnWheelZoom; // about a time, by a factor
     std::function<void(double)> OnCursor;
+
+    // A line in the colour of its legend's series, against the left or the right value axis.
+    void AddLine(QLineSeries* legend, QValueAxis* time, QValueAxis* values);
+    // The points of line K, in run time and value.
+    void SetPoints(size_t k, QList<QPointF> points);
+    // What line K draws, or none for a series of another name.
+    const QList<QPointF>* PointsOf(const QString& name) const;
 
     // The vertical lines drawn over the plot: the replay cursor and the mouse's time.
     void SetMarks(std::optional<double> cursor, std::optional<double> hover);
@@ -41,7 +56,16 @@ class TRidePlot : public QChartView {
     double XOf(double time) const;
     bool OnTimeAxis(QPoint p) const;
 
+    struct TLine {
+        QLineSeries* Legend;
+        QValueAxis* Time;
+        QValueAxis* Values;
+        QList<QPointF> Points;
+    };
+    void DrawLine(QPainter& painter, const TLine& line) const;
+
     bool FShowsTimeAxis;
+    std::vector<TLine> FLines;
     // A press on the time axis drags the cursor; one on the plot draws the zoom band.
     enum class TDrag { None, Cursor, Zoom } FDrag = TDrag::None;
     int FPressX = 0;

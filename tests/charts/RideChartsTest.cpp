@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QFile>
-#include <QLineSeries>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -15,13 +14,12 @@
 
 namespace {
 
-// The series of that name in the window's plots.
-QLineSeries* SeriesNamed(TRideCharts& charts, const QString& name) {
+// The points the window's plots draw for the line of that name.
+QList<QPointF> PointsOf(TRideCharts& charts, const QString& name) {
     for (TRidePlot* plot : charts.findChildren<TRidePlot*>())
-        for (QAbstractSeries* series : plot->chart()->series())
-            if (series->name() == name) return static_cast<QLineSeries*>(series);
-    ADD_FAILURE() << "no series " << name.toStdString();
-    return nullptr;
+        if (const QList<QPointF>* points = plot->PointsOf(name)) return *points;
+    ADD_FAILURE() << "no line " << name.toStdString();
+    return {};
 }
 
 QAction* ItemNamed(const QList<QAction*>& items, const QString& text) {
@@ -95,7 +93,7 @@ TEST_F(RideChartsTest, PlotsGrowDuringTheRideAtTheEventProcessing) {
     double midRideEnd = 0, midRideTime = 0;
     DuringNextLoop([&] {
         QTest::qWait(50);
-        midRideEnd = SeriesNamed(charts, "Velocity")->points().back().x();
+        midRideEnd = PointsOf(charts, "Velocity").back().x();
         midRideTime = Coaster().RunTime;
     });
     Form.StartBtnClick();
@@ -103,7 +101,7 @@ TEST_F(RideChartsTest, PlotsGrowDuringTheRideAtTheEventProcessing) {
     EXPECT_LE(midRideEnd, midRideTime);
     EXPECT_LT(midRideEnd, Coaster().RunTime);
     QTest::qWait(50);
-    EXPECT_FLOAT_EQ(SeriesNamed(charts, "Velocity")->points().back().x(), Coaster().RunTime);
+    EXPECT_FLOAT_EQ(PointsOf(charts, "Velocity").back().x(), Coaster().RunTime);
     EXPECT_FLOAT_EQ(charts.ShownEnd(), Coaster().RunTime);
 }
 
@@ -147,7 +145,7 @@ TEST_F(RideChartsTest, DragAndWheelZoomAndResetZoomShowsTheWholeRide) {
     QTest::mouseRelease(plot->viewport(), Qt::LeftButton, {}, QPoint(XAt(plot, 0.5), YIn(plot)));
     EXPECT_NEAR(charts.ShownStart(), 0.2 * end, 0.1);
     EXPECT_NEAR(charts.ShownEnd(), 0.5 * end, 0.1);
-    EXPECT_GE(SeriesNamed(charts, "Tangential")->points().front().x(), charts.ShownStart() - 0.1);
+    EXPECT_GE(PointsOf(charts, "Tangential").front().x(), charts.ShownStart() - 0.1);
 
     const double before = charts.ShownEnd() - charts.ShownStart();
     const QPointF at(XAt(plot, 0.5), YIn(plot));
@@ -181,7 +179,7 @@ TEST_F(RideChartsTest, DecimationKeepsThePeaksOfALongRide) {
     const int width = charts.findChildren<TRidePlot*>().front()->PlotWidth();
     for (const auto& [name, peak] : {std::pair{"G-force", 9.5}, std::pair{"Velocity", -3.0}}) {
         SCOPED_TRACE(name);
-        const QList<QPointF> points = SeriesNamed(charts, name)->points();
+        const QList<QPointF> points = PointsOf(charts, name);
         EXPECT_LE(points.size(), 2 * width + 4);
         EXPECT_GT(points.size(), width);
         EXPECT_TRUE(
