@@ -70,7 +70,8 @@ void BM_LoopStep(benchmark::State& state) {
 }
 BENCHMARK(BM_LoopStep)->ArgName("charts")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// A redraw of every plot and the energy panel for a ride of 100 000 steps, the window at 1920 x 1080.
+// A redraw of every plot and the energy panel for a ride of 100 000 steps, the window at 1920 x 1080,
+// the ride growing by a step before each (1) or standing (0).
 void BM_Redraw100k(benchmark::State& state) {
     ShownForm shown;
     TForm1& form = shown.Form;
@@ -80,13 +81,19 @@ void BM_Redraw100k(benchmark::State& state) {
     charts.resize(1920, 1080);
     ShowExposed(charts);
     QCoreApplication::processEvents();
+    TRunReport next = form.Ride.Rows().back();
+    const TReplayStep step = form.Ride.Step(form.Ride.Rows().size() - 1);
     for (auto _ : state) {
+        if (state.range(0)) {
+            next.RunTime += 0.07f;
+            form.Ride.Append(next, step);
+        }
         charts.Refresh();
         charts.repaint();
     }
     state.counters["rows"] = static_cast<double>(form.Ride.Rows().size());
 }
-BENCHMARK(BM_Redraw100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redraw100k)->ArgName("growing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // View > Ride charts over a ride of 100 000 steps: the window made, shown and painted.
 void BM_Open100k(benchmark::State& state) {

@@ -29,7 +29,8 @@ TColumns SplitIntoColumns(std::span<const TRunReport> rows, double t0, double t1
     return split;
 }
 
-QList<QPointF> Decimate(std::span<const TRunReport> rows, const TColumns& columns, std::span<const float> values) {
+QList<QPointF> Decimate(std::span<const TRunReport> rows, const TColumns& columns,
+                        std::span<const float> values) {
     QList<QPointF> points;
     points.reserve(static_cast<qsizetype>(columns.First.size()) * 2);
     const float* v = values.data();

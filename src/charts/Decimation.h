@@ -18,4 +18,5 @@ struct TColumns {
 TColumns SplitIntoColumns(std::span<const TRunReport> rows, double t0, double t1, int columns);
 
 // The points of a value over the columns; Values holds the value of every row.
-QList<QPointF> Decimate(std::span<const TRunReport> rows, const TColumns& columns, std::span<const float> values);
+QList<QPointF> Decimate(std::span<const TRunReport> rows, const TColumns& columns,
+                        std::span<const float> values);

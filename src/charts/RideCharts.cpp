@@ -14,8 +14,6 @@
 #include <QCloseEvent>
 #include <QHorizontalBarSeries>
 #include <QLabel>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QMenuBar>
 #include <QSaveFile>
@@ -52,11 +50,17 @@ const TBandSpec Bands[] = {
     {QColor(0xFF, 0x00, 0x00, 0x50), GHighAlarm, Unbounded},
 };
 
-// A range with room around its values, never empty.
-std::pair<double, double> Padded(double low, double high) {
-    if (!(low <= high)) return {-1, 1};
-    const double pad = high > low ? (high - low) * 0.05 : std::max(1.0, std::fabs(high) * 0.05);
-    return {low - pad, high + pad};
+// The value axis over the values with round ticks (1, 2 or 5 times a power of ten apart), never
+// empty. Left alone when it is already so: every change lays the axis's labels out again.
+void FitAxis(QValueAxis* axis, double low, double high) {
+    if (!(low <= high)) low = -1, high = 1;
+    if (high - low < 1e-9) low -= 1, high += 1;
+    const double rough = (high - low) / 4, power = std::pow(10.0, std::floor(std::log10(rough)));
+    const double step = power * (rough <= power ? 1 : rough <= 2 * power ? 2 : rough <= 5 * power ? 5 : 10);
+    const double from = std::floor(low / step) * step, to = std::ceil(high / step) * step;
+    if (axis->min() != from || axis->max() != to) axis->setRange(from, to);
+    const int ticks = static_cast<int>(std::lround((to - from) / step)) + 1;
+    if (axis->tickCount() != ticks) axis->setTickCount(ticks);
 }
 
 QString Number(double value) {
@@ -162,7 +166,6 @@ QWidget* TRideCharts::BuildPlots() {
         g->addSeries(area);
         area->attachAxis(FPlots[2].Time);
         area->attachAxis(FGAxis);
-        g->legend()->markers(area).first()->setVisible(false);
         FBandEdges.push_back(lower);
         FBandEdges.push_back(upper);
     }
@@ -174,8 +177,7 @@ void TRideCharts::AddPlot(QLayout* layout, const QString& title, std::vector<TSe
     // The view's white shows through: the chart's own background lags behind a fixed plot area.
     chart->setBackgroundVisible(false);
     chart->setMargins(QMargins(0, 0, 0, 0));
-    chart->legend()->setAlignment(Qt::AlignTop);
-    chart->legend()->setFont(QFont(chart->legend()->font().family(), 8));
+    chart->legend()->hide();
     TPlot plot;
     plot.Time = new QValueAxis(chart);
     plot.Time->setLabelsVisible(timeAxis);
@@ -205,7 +207,7 @@ void TRideCharts::AddPlot(QLayout* layout, const QString& title, std::vector<TSe
         plot.View->AddLine(s.Line, plot.Time, s.RightAxis ? plot.Right : plot.Left);
     plot.Series = std::move(series);
     plot.View->setBackgroundBrush(Qt::white);
-    plot.View->setMinimumHeight(90 + (timeAxis ? TRidePlot::AxisHeight : 0));
+    plot.View->setMinimumHeight(timeAxis ? 110 : 90);
     TRidePlot* view = plot.View;
     view->OnHover = [this](double t) { ShowHover(t); };
     view->OnLeave = [this] { ShowHover(std::nullopt); };
@@ -235,12 +237,12 @@ QWidget* TRideCharts::BuildEnergyPanel() {
     chart->addAxis(FEnergyNames, Qt::AlignLeft);
     bars->attachAxis(FEnergyNames);
     FEnergyAxis = new QValueAxis(chart);
-    FEnergyAxis->setLabelFormat(QStringLiteral("%.3g"));
+    FEnergyAxis->setLabelFormat(QStringLiteral("%.2g"));
     FEnergyAxis->setTickCount(3);
     chart->addAxis(FEnergyAxis, Qt::AlignBottom);
     bars->attachAxis(FEnergyAxis);
     auto* view = new QChartView(chart, FEnergyWidget);
-    view->setMinimumWidth(220);
+    view->setMinimumWidth(300);
     layout->addWidget(view, 1);
     FTotals = new QLabel(FEnergyWidget);
     FTotals->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -331,14 +333,10 @@ void TRideCharts::RedrawPlots() {
                 high[side] = std::max(high[side], p.y());
             }
         }
-        plot.Time->setRange(FStart, FEnd);
-        const auto [leftLow, leftHigh] = Padded(low[0], high[0]);
-        plot.Left->setRange(leftLow, leftHigh);
-        if (plot.Right) {
-            const auto [rightLow, rightHigh] = Padded(low[1], high[1]);
-            plot.Right->setRange(rightLow, rightHigh);
-        }
-        if (plot.Left == FGAxis) RedrawBands(FStart, FEnd, leftLow, leftHigh);
+        if (plot.Time->min() != FStart || plot.Time->max() != FEnd) plot.Time->setRange(FStart, FEnd);
+        FitAxis(plot.Left, low[0], high[0]);
+        if (plot.Right) FitAxis(plot.Right, low[1], high[1]);
+        if (plot.Left == FGAxis) RedrawBands(FStart, FEnd, plot.Left->min(), plot.Left->max());
         for (size_t k = 0; k < points.size(); ++k)
             plot.View->SetPoints(k, std::move(points[k]));
     }

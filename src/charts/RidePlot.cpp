@@ -22,18 +22,18 @@ TRidePlot::TRidePlot(QChart* chart, bool showsTimeAxis, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FBand = new QRubberBand(QRubberBand::Rectangle, this);
-    connect(chart, &QGraphicsWidget::geometryChanged, this, [this] { AlignPlotArea(); });
+}
+
+// Qt Charts would fit each plot area to its own labels: fixed, the plots share their time axis.
+void TRidePlot::resizeEvent(QResizeEvent* event) {
+    QChartView::resizeEvent(event);
+    const int bottom = BottomMargin + (FShowsTimeAxis ? AxisHeight : 0);
+    chart()->setPlotArea(QRectF(LeftMargin, LegendHeight, std::max(1, width() - LeftMargin - RightMargin),
+                                std::max(1, height() - LegendHeight - bottom)));
 }
 
 int TRidePlot::PlotWidth() const {
     return std::max(1, static_cast<int>(chart()->plotArea().width()));
-}
-
-void TRidePlot::AlignPlotArea() {
-    const QSizeF size = chart()->size();
-    const double bottom = BottomMargin + (FShowsTimeAxis ? AxisHeight : 0);
-    chart()->setPlotArea(QRectF(LeftMargin, TopMargin, std::max(1.0, size.width() - LeftMargin - RightMargin),
-                                std::max(1.0, size.height() - TopMargin - bottom)));
 }
 
 double TRidePlot::TimeAt(double x) const {
@@ -125,6 +125,21 @@ void TRidePlot::DrawLine(QPainter& painter, const TLine& line) const {
     painter.drawPolyline(polyline);
 }
 
+// Each line's name after a square of its colour, in a row above the plot area.
+void TRidePlot::DrawLegend(QPainter& painter) const {
+    const QFontMetrics metrics(font());
+    const int square = metrics.ascent() - 2;
+    const int baseline = (LegendHeight + metrics.ascent()) / 2;
+    int x = static_cast<int>(chart()->plotArea().left());
+    for (const TLine& line : FLines) {
+        painter.fillRect(x, baseline - square, square, square, line.Legend->pen().color());
+        x += square + 4;
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(x, baseline, line.Legend->name());
+        x += metrics.horizontalAdvance(line.Legend->name()) + 16;
+    }
+}
+
 void TRidePlot::SetMarks(std::optional<double> cursor, std::optional<double> hover) {
     if (cursor == FCursor && hover == FHover) return;
     FCursor = cursor;
@@ -140,6 +155,7 @@ void TRidePlot::drawForeground(QPainter* painter, const QRectF& rect) {
     for (const TLine& line : FLines)
         DrawLine(*painter, line);
     painter->restore();
+    DrawLegend(*painter);
     const auto line = [&](std::optional<double> time, const QPen& pen) {
         if (!time) return;
         const double x = XOf(*time);

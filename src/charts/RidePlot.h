@@ -1,9 +1,9 @@
 #pragma once
 // One of the stacked plots of the ride charts: a chart over run time that reports what the mouse does
 // to the window, which keeps the plots on one time axis. The chart draws the axes, the grid, the legend
-// and the bands; the plot draws the lines itself, as plain polylines over the plot area: a line series
-// of Qt Charts lays out a stroked outline of its whole path at every change, four times the cost of
-// the rest of a redraw. The legend's series stay empty.
+// and the bands; the plot draws the lines and their legend itself, as plain polylines over the plot
+// area: a line series of Qt Charts lays out a stroked outline of its whole path at every change, four
+// times the cost of the rest of a redraw. The lines' series stay empty and name the lines.
 #include <QChartView>
 #include <QList>
 #include <QPointF>
@@ -18,8 +18,9 @@ class QValueAxis;
 class TRidePlot : public QChartView {
     Q_OBJECT
   public:
-    // The plot areas of all plots line up: fixed margins around them, in pixels.
-    static constexpr int LeftMargin = 72, RightMargin = 56, TopMargin = 26, BottomMargin = 8;
+    // The plot areas of all plots line up: fixed margins around them, in pixels, the top one for the
+    // legend.
+    static constexpr int LeftMargin = 72, RightMargin = 56, LegendHeight = 20, BottomMargin = 6;
     static constexpr int AxisHeight = 22;
 
     TRidePlot(QChart* chart, bool showsTimeAxis, QWidget* parent);
@@ -43,6 +44,7 @@ class TRidePlot : public QChartView {
     int PlotWidth() const;
 
   protected:
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -51,7 +53,6 @@ class TRidePlot : public QChartView {
     void drawForeground(QPainter* painter, const QRectF& rect) override;
 
   private:
-    void AlignPlotArea();
     double TimeAt(double x) const;
     double XOf(double time) const;
     bool OnTimeAxis(QPoint p) const;
@@ -63,6 +64,7 @@ class TRidePlot : public QChartView {
         QList<QPointF> Points;
     };
     void DrawLine(QPainter& painter, const TLine& line) const;
+    void DrawLegend(QPainter& painter) const;
 
     bool FShowsTimeAxis;
     std::vector<TLine> FLines;

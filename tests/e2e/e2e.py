@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """End-to-end test of the program: starts zephyrant on an X server of its own (Xvfb, no window
 manager), waits for the first ride, checks the landscape, the track and the moving carts on two screenshots,
-resets and restarts the ride with Ctrl+R and F5, ticks the "Design Mode" box with the mouse and checks that the markers show at once and the carts go,
-unticks it, shrinks the window, and enlarges it for New track and shrinks it back, checking each time that
-the run buttons stay in sight between the track view and the status bar, then closes the window, answers
-No if it asks to save, and requires a clean exit.
+opens the ride charts with Ctrl+G during the ride and checks on a screenshot that their plots have drawn,
+closes them again, resets and restarts the ride with Ctrl+R and F5, ticks the "Design Mode" box with the
+mouse and checks that the markers show at once and the carts go, unticks it, shrinks the window, and
+enlarges it for New track and shrinks it back, checking each time that the run buttons stay in sight
+between the track view and the status bar, then closes the window, answers No if it asks to save, and
+requires a clean exit.
 
 usage: e2e.py ZEPHYRANT SHOTS_DIR    (the screenshots are left in SHOTS_DIR for a look after a failure)
 The program's settings go to a temporary folder of the test's own.
@@ -30,10 +32,14 @@ CART = 0xFF0000
 MARKER = 0xFF0000
 START_TEXT = 0x00FF00  # the Start button's lime caption
 PAGE_TICK = 0xFFFFFF  # the inside of an unticked check box
+VELOCITY_LINE = 0x0000FF  # the charts' velocity and kinetic energy lines
+NORMAL_LINE = 0xFF00FF  # the charts' normal acceleration line
+PLOT_BACKGROUND = 0xFFFFFF
 
 STARTUP_TIMEOUT = 30  # seconds until the first ride shows moving carts
 SHOT_GAP = 0.7  # seconds between the two screenshots: the chain lift moves the train a few pixels
 DIALOG_TIMEOUT = 10  # seconds for the window to close or to ask
+CHARTS_TIMEOUT = 10  # seconds for the charts window to open, draw and close
 EXIT_TIMEOUT = 5  # seconds for the program to end once it may
 
 
@@ -327,6 +333,34 @@ def check_ride_shortcuts(dpy, main):
     check(Shot(main).where(CART) != after.where(CART), "F5 started the ride again: the carts moved")
 
 
+def check_charts(dpy, program, main, shots):
+    """Ctrl+G opens the ride charts beside the riding window: their plots show the ride's lines on white.
+    Ctrl+G closes them again."""
+    press_key(dpy, main, XK.XK_g, XK.XK_Control_L)
+    deadline = time.monotonic() + CHARTS_TIMEOUT
+    shot = None
+    while time.monotonic() < deadline:
+        time.sleep(0.5)
+        others = [w for w in windows_of(dpy, program.pid) if w.id != main.id]
+        if not others:
+            continue
+        try:
+            shot = Shot(others[0])
+        except error.XError:
+            continue
+        if len(shot.where(VELOCITY_LINE)) > 50 and len(shot.where(NORMAL_LINE)) > 50:
+            break
+    check(shot is not None, "Ctrl+G opens the ride charts window")
+    shot.save_png(os.path.join(shots, "charts.png"))
+    check(len(shot.where(PLOT_BACKGROUND)) > shot.width * shot.height // 4, "the charts' plots are drawn on white")
+    check(len(shot.where(VELOCITY_LINE)) > 50, "the charts draw the velocity line")
+    check(len(shot.where(NORMAL_LINE)) > 50, "the charts draw the normal acceleration line")
+    press_key(dpy, main, XK.XK_g, XK.XK_Control_L)
+    while time.monotonic() < deadline and [w for w in windows_of(dpy, program.pid) if w.id != main.id]:
+        time.sleep(0.1)
+    check(not [w for w in windows_of(dpy, program.pid) if w.id != main.id], "Ctrl+G closes the ride charts")
+
+
 def close_and_answer_no(dpy, program, main):
     send_delete(dpy, main)
     print("ok: asked the window to close")
@@ -386,6 +420,7 @@ def main():
         (x0, y0), (x1, y1) = centroid(carts_before), centroid(carts_after)
         moved = ((x1 - x0) ** 2 + (y1 - y0) ** 2) ** 0.5
         check(moved >= 1, "the carts moved %.1f pixels between the shots" % moved)
+        check_charts(dpy, program, main_window, shots)
         check_ride_shortcuts(dpy, main_window)
         check_design_box(dpy, main_window, shots)
         check_shrunk(dpy, program, main_window, shots)
