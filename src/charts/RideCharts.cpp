@@ -50,12 +50,13 @@ const TBandSpec Bands[] = {
     {QColor(0xFF, 0x00, 0x00, 0x50), GHighAlarm, Unbounded},
 };
 
-// The value axis over the values with round ticks (1, 2 or 5 times a power of ten apart), never
-// empty. Left alone when it is already so: every change lays the axis's labels out again.
-void FitAxis(QValueAxis* axis, double low, double high) {
+// The value axis over the values with round ticks (1, 2 or 5 times a power of ten apart), about
+// Intervals of them, never empty. Left alone when it is already so: every change lays the axis's
+// labels out again.
+void FitAxis(QValueAxis* axis, double low, double high, int intervals = 4) {
     if (!(low <= high)) low = -1, high = 1;
     if (high - low < 1e-9) low -= 1, high += 1;
-    const double rough = (high - low) / 4, power = std::pow(10.0, std::floor(std::log10(rough)));
+    const double rough = (high - low) / intervals, power = std::pow(10.0, std::floor(std::log10(rough)));
     const double step = power * (rough <= power ? 1 : rough <= 2 * power ? 2 : rough <= 5 * power ? 5 : 10);
     const double from = std::floor(low / step) * step, to = std::ceil(high / step) * step;
     if (axis->min() != from || axis->max() != to) axis->setRange(from, to);
@@ -238,7 +239,6 @@ QWidget* TRideCharts::BuildEnergyPanel() {
     bars->attachAxis(FEnergyNames);
     FEnergyAxis = new QValueAxis(chart);
     FEnergyAxis->setLabelFormat(QStringLiteral("%.2g"));
-    FEnergyAxis->setTickCount(3);
     chart->addAxis(FEnergyAxis, Qt::AlignBottom);
     bars->attachAxis(FEnergyAxis);
     auto* view = new QChartView(chart, FEnergyWidget);
@@ -361,7 +361,7 @@ void TRideCharts::RedrawEnergy() {
         low = std::min(low, values[k]);
         high = std::max(high, values[k]);
     }
-    FEnergyAxis->setRange(low, high > low ? high * 1.05 : low + 1);
+    FitAxis(FEnergyAxis, low, high, 2);
     FTotals->setText(EnergyTotals());
 }
 

@@ -68,7 +68,7 @@ TEST_F(RideChartsTest, ViewMenuAndCtrlGOpenAndCloseTheWindow) {
 // Open at the exit: open again at the next start-up, at the same size; closed: stays closed.
 TEST_F(RideChartsTest, RemembersWhetherItWasOpenAndItsSize) {
     StartUp();
-    OpenCharts().resize(900, 640);
+    OpenCharts().resize(760, 560);
     auto next = std::make_unique<TForm1>(TStartMode::Manual);
     Form.Charts->deleteLater();
     delete Form.Charts;
@@ -78,7 +78,7 @@ TEST_F(RideChartsTest, RemembersWhetherItWasOpenAndItsSize) {
     next->FormActivate();
     ASSERT_NE(next->Charts, nullptr);
     EXPECT_TRUE(next->Charts->isVisible());
-    EXPECT_EQ(next->Charts->size(), QSize(900, 640));
+    EXPECT_EQ(next->Charts->size(), QSize(760, 560));
     next->Charts->close();
     next = std::make_unique<TForm1>(TStartMode::Manual);
     next->TrackDir = Form.TrackDir;
