@@ -245,6 +245,7 @@ QWidget* TRideCharts::BuildEnergyPanel() {
     view->setMinimumWidth(300);
     layout->addWidget(view, 1);
     FTotals = new QLabel(FEnergyWidget);
+    FTotals->setObjectName(QStringLiteral("EnergyTotals"));
     FTotals->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(FTotals);
     return FEnergyWidget;

@@ -40,16 +40,10 @@ class TRideCharts : public QMainWindow {
     double ShownStart() const { return FStart; }
     double ShownEnd() const { return FEnd; }
 
-    // The readout's text at the row nearest a run time, as the mouse over the plots shows it.
-    QString ReadoutAt(double time) const;
-    // The energy totals' text, as shown beside the bars.
-    QString EnergyTotals() const;
     const TEnergyAccount& Energy() const { return FEnergy; }
 
     void ExportCsv();
     void ExportPng();
-    // The plots and the energy panel as one picture.
-    QImage Picture();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -71,6 +65,12 @@ class TRideCharts : public QMainWindow {
     void ZoomTo(double t0, double t1);
     void ZoomAbout(double time, double factor);
     void ShowHover(std::optional<double> time);
+    // The readout's text at the row nearest a run time.
+    QString ReadoutAt(double time) const;
+    // The energy totals beside the bars: at the cursor, else at the last row.
+    QString EnergyTotals() const;
+    // The plots and the energy panel as one picture.
+    QImage Picture();
     void UpdateMarks();
     double RideEnd() const;
 

@@ -6,6 +6,8 @@
 #include "platform/Commands.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QRegularExpression>
 
 namespace {
 
@@ -101,6 +103,31 @@ TEST_F(ReplayTest, IsRefusedWhileTheTrainRides) {
     Form.StartBtnClick();
     EXPECT_FALSE(active);
     EXPECT_FALSE(Coaster().Running);
+}
+
+// The energy panel shows the account of the replayed step, and of the last one again once the ride
+// goes on; its shares are of the ride's starting energy.
+TEST_F(ReplayTest, EnergyPanelShowsTheReplayedStep) {
+    StepRide(400);
+    TRideCharts& charts = OpenCharts();
+    charts.Refresh();
+    const std::vector<TEnergy>& account = charts.Energy().Entries();
+    const auto shown = [&](const char* name) {
+        const QString totals = charts.findChild<QLabel*>("EnergyTotals")->text();
+        const QRegularExpressionMatch m =
+            QRegularExpression(QString(name) + ": (\\S+) \\((\\S+) %\\)").match(totals);
+        EXPECT_TRUE(m.hasMatch()) << totals.toStdString();
+        return std::pair{m.captured(1).toDouble(), m.captured(2).toDouble()};
+    };
+    const double start = account.front().Total();
+    Form.ShowReplayAt(TimeOf(250));
+    EXPECT_NEAR(shown("Kinetic").first, account[250].Kinetic, 0.5);
+    EXPECT_NEAR(shown("Kinetic").second, account[250].Kinetic / start * 100, 0.05);
+    EXPECT_NEAR(shown("Potential").first, account[250].Potential, 0.5);
+    EXPECT_NEAR(shown("Lost").first, account[250].Lost, 0.5);
+    Form.StepBtnClick();
+    charts.Refresh();
+    EXPECT_NEAR(shown("Kinetic").first, charts.Energy().Entries().back().Kinetic, 0.5);
 }
 
 // A press on the time axis below the lowest plot, and a drag along it, move the replay cursor.
