@@ -352,13 +352,17 @@ def check_charts(dpy, program, main, shots):
             break
     check(shot is not None, "Ctrl+G opens the ride charts window")
     shot.save_png(os.path.join(shots, "charts.png"))
-    check(len(shot.where(PLOT_BACKGROUND)) > shot.width * shot.height // 4, "the charts' plots are drawn on white")
+    white = len(shot.where(PLOT_BACKGROUND))
+    check(white > shot.width * shot.height // 4, "the charts' plots are drawn on white")
     check(len(shot.where(VELOCITY_LINE)) > 50, "the charts draw the velocity line")
     check(len(shot.where(NORMAL_LINE)) > 50, "the charts draw the normal acceleration line")
     press_key(dpy, main, XK.XK_g, XK.XK_Control_L)
     while time.monotonic() < deadline and [w for w in windows_of(dpy, program.pid) if w.id != main.id]:
         time.sleep(0.1)
     check(not [w for w in windows_of(dpy, program.pid) if w.id != main.id], "Ctrl+G closes the ride charts")
+    # Without a window manager the charts lay over the main window, which paints the uncovered part anew.
+    while time.monotonic() < deadline and not Shot(main).where(START_TEXT):
+        time.sleep(0.1)
 
 
 def close_and_answer_no(dpy, program, main):
