@@ -29,12 +29,16 @@ TColumns SplitIntoColumns(std::span<const TRunReport> rows, double t0, double t1
     return split;
 }
 
-QList<QPointF> Decimate(std::span<const TRunReport> rows, const TColumns& columns,
-                        std::span<const float> values) {
-    QList<QPointF> points;
-    points.reserve(static_cast<qsizetype>(columns.First.size()) * 2);
+void Decimate(std::span<const TRunReport> rows, const TColumns& columns, std::span<const float> values,
+              size_t firstColumn, TDecimated& line) {
+    const size_t count = columns.First.size() - 1;
+    firstColumn = std::min({firstColumn, line.ColumnStart.size(), count});
+    if (firstColumn < line.ColumnStart.size()) line.Points.resize(line.ColumnStart[firstColumn]);
+    line.ColumnStart.resize(firstColumn);
+    line.Points.reserve(static_cast<qsizetype>(count) * 2);
     const float* v = values.data();
-    for (size_t c = 0; c + 1 < columns.First.size(); ++c) {
+    for (size_t c = firstColumn; c < count; ++c) {
+        line.ColumnStart.push_back(line.Points.size());
         const size_t first = columns.First[c], end = columns.First[c + 1];
         if (first == end) continue;
         size_t low = first, high = first;
@@ -47,8 +51,7 @@ QList<QPointF> Decimate(std::span<const TRunReport> rows, const TColumns& column
             highValue = x > highValue ? x : highValue;
         }
         const size_t a = std::min(low, high), b = std::max(low, high);
-        points.append({rows[a].RunTime, v[a]});
-        if (b != a) points.append({rows[b].RunTime, v[b]});
+        line.Points.append({rows[a].RunTime, v[a]});
+        if (b != a) line.Points.append({rows[b].RunTime, v[b]});
     }
-    return points;
 }

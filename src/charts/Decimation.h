@@ -17,6 +17,14 @@ struct TColumns {
 
 TColumns SplitIntoColumns(std::span<const TRunReport> rows, double t0, double t1, int columns);
 
-// The points of a value over the columns; Values holds the value of every row.
-QList<QPointF> Decimate(std::span<const TRunReport> rows, const TColumns& columns,
-                        std::span<const float> values);
+// A line's points over the columns, kept from one redraw to the next.
+struct TDecimated {
+    QList<QPointF> Points;
+    // Where the points of each column begin.
+    std::vector<qsizetype> ColumnStart;
+};
+
+// The line's points from column FirstColumn on computed anew from Values, the value of every row; the
+// columns before keep theirs (a grown ride changes only its last columns).
+void Decimate(std::span<const TRunReport> rows, const TColumns& columns, std::span<const float> values,
+              size_t firstColumn, TDecimated& line);

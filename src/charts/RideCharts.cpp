@@ -50,19 +50,36 @@ const TBandSpec Bands[] = {
     {QColor(0xFF, 0x00, 0x00, 0x50), GHighAlarm, Unbounded},
 };
 
-// The value axis over the values with round ticks (1, 2 or 5 times a power of ten apart), about
-// Intervals of them, never empty. Left alone when it is already so: every change lays the axis's
-// labels out again.
-void FitAxis(QValueAxis* axis, double low, double high, int intervals = 4) {
+// A range around Low to High with round ticks, 1, 2 or 5 times a power of ten apart, about Intervals
+// of them; never empty.
+struct TRoundRange {
+    double From, To;
+    int Ticks;
+};
+TRoundRange RoundRange(double low, double high, int intervals) {
     if (!(low <= high)) low = -1, high = 1;
     if (high - low < 1e-9) low -= 1, high += 1;
     const double rough = (high - low) / intervals, power = std::pow(10.0, std::floor(std::log10(rough)));
     const double step = power * (rough <= power ? 1 : rough <= 2 * power ? 2 : rough <= 5 * power ? 5 : 10);
     const double from = std::floor(low / step) * step, to = std::ceil(high / step) * step;
+    return {from, to, static_cast<int>(std::lround((to - from) / step)) + 1};
+}
+
+// Left alone when it is already so: every change lays the axis's labels out again.
+void SetRange(QValueAxis* axis, double from, double to, int ticks) {
     if (axis->min() != from || axis->max() != to) axis->setRange(from, to);
-    const int ticks = static_cast<int>(std::lround((to - from) / step)) + 1;
     if (axis->tickCount() != ticks) axis->setTickCount(ticks);
 }
+
+void FitAxis(QValueAxis* axis, double low, double high, int intervals = 4) {
+    const TRoundRange range = RoundRange(low, high, intervals);
+    SetRange(axis, range.From, range.To, range.Ticks);
+}
+
+// A growing ride is shown to the next round time: the columns stay, and only the last are redrawn.
+constexpr int TimeIntervals = 6;
+// A zoomed range is shown as it was chosen.
+constexpr int ZoomedTicks = 5;
 
 QString Number(double value) {
     return QString::number(value, 'f', std::fabs(value) >= 1000 ? 0 : 2);
@@ -84,6 +101,7 @@ struct TRideCharts::TSeries {
     QLineSeries* Line = nullptr;
     // The value of every row so far, computed once.
     std::vector<float> Values{};
+    TDecimated Decimated{};
 };
 
 struct TRideCharts::TPlot {
@@ -284,7 +302,8 @@ void TRideCharts::Refresh() {
         FZoomed = false;
     }
     const float mass = FTrainMass();
-    if (newRide || mass != FShownMass)
+    const bool newValues = newRide || mass != FShownMass;
+    if (newValues)
         for (TPlot& plot : FPlots)
             for (TSeries& s : plot.Series)
                 s.Values.clear();
@@ -297,9 +316,9 @@ void TRideCharts::Refresh() {
     UpdateValues();
     if (!FZoomed) {
         FStart = 0;
-        FEnd = RideEnd();
+        FEnd = RoundRange(0, RideEnd(), TimeIntervals).To;
     }
-    RedrawPlots();
+    RedrawPlots(newValues);
     RedrawEnergy();
     UpdateMarks();
     if (FHover) FReadout->setText(ReadoutAt(*FHover));
@@ -320,26 +339,34 @@ void TRideCharts::UpdateValues() {
                 s.Values.push_back(s.Value(rows[i], energy[i], frame));
 }
 
-void TRideCharts::RedrawPlots() {
+// Only the columns whose rows changed are decimated anew, unless the values did.
+void TRideCharts::RedrawPlots(bool newValues) {
     const std::span<const TRunReport> rows = FRide.Rows();
-    const TColumns columns = SplitIntoColumns(rows, FStart, FEnd, FShownWidth);
+    TColumns columns = SplitIntoColumns(rows, FStart, FEnd, FShownWidth);
+    size_t firstChanged = 0;
+    if (!newValues && columns.First.size() == FColumns.First.size()) {
+        const auto [now, before] =
+            std::mismatch(columns.First.begin(), columns.First.end(), FColumns.First.begin());
+        firstChanged = static_cast<size_t>(std::max<ptrdiff_t>(now - columns.First.begin() - 1, 0));
+    }
+    FColumns = std::move(columns);
+    const int timeTicks = FZoomed ? ZoomedTicks : RoundRange(0, RideEnd(), TimeIntervals).Ticks;
     for (TPlot& plot : FPlots) {
         double low[2] = {Unbounded, Unbounded}, high[2] = {-Unbounded, -Unbounded};
-        std::vector<QList<QPointF>> points;
         for (TSeries& s : plot.Series) {
-            points.push_back(Decimate(rows, columns, s.Values));
+            Decimate(rows, FColumns, s.Values, firstChanged, s.Decimated);
             const int side = s.RightAxis ? 1 : 0;
-            for (const QPointF& p : points.back()) {
+            for (const QPointF& p : s.Decimated.Points) {
                 low[side] = std::min(low[side], p.y());
                 high[side] = std::max(high[side], p.y());
             }
         }
-        if (plot.Time->min() != FStart || plot.Time->max() != FEnd) plot.Time->setRange(FStart, FEnd);
+        SetRange(plot.Time, FStart, FEnd, timeTicks);
         FitAxis(plot.Left, low[0], high[0]);
         if (plot.Right) FitAxis(plot.Right, low[1], high[1]);
         if (plot.Left == FGAxis) RedrawBands(FStart, FEnd, plot.Left->min(), plot.Left->max());
-        for (size_t k = 0; k < points.size(); ++k)
-            plot.View->SetPoints(k, std::move(points[k]));
+        for (size_t k = 0; k < plot.Series.size(); ++k)
+            plot.View->SetPoints(k, plot.Series[k].Decimated.Points);
     }
 }
 

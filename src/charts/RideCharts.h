@@ -3,6 +3,7 @@
 // as bars and totals, a readout of the values under the mouse, zoom, the replay cursor and the exports.
 // It reads the ride; the steps only append to it, and the window redraws at most 30 times a second
 // from the event processing.
+#include "charts/Decimation.h"
 #include "charts/EnergyAccount.h"
 #include "charts/RideRecorder.h"
 
@@ -59,7 +60,7 @@ class TRideCharts : public QMainWindow {
     void AddPlot(QLayout* layout, const QString& title, std::vector<TSeries> series, bool timeAxis);
     void RefreshWhenChanged();
     void UpdateValues();
-    void RedrawPlots();
+    void RedrawPlots(bool newValues);
     void RedrawBands(double t0, double t1, double low, double high);
     void RedrawEnergy();
     void ZoomTo(double t0, double t1);
@@ -89,6 +90,8 @@ class TRideCharts : public QMainWindow {
     QWidget* FPlotsWidget = nullptr;
     QWidget* FEnergyWidget = nullptr;
     QTimer FTimer;
+    // The columns of the last redraw.
+    TColumns FColumns;
     // What the last redraw showed.
     int32_t FShownSerial = -1;
     size_t FShownRows = 0;

@@ -156,9 +156,12 @@ TEST_F(ReplayTest, PressAndDragOnTheTimeAxisMoveTheCursor) {
     QApplication::sendEvent(axisPlot->viewport(), &move);
     const size_t dragged = rowAt(0.75);
     QTest::mouseRelease(axisPlot->viewport(), Qt::LeftButton, {}, QPoint(xAt(0.75), y));
-    const double rows = static_cast<double>(shown.size() - 1);
-    EXPECT_NEAR(static_cast<double>(pressed), 0.25 * rows, 2);
-    EXPECT_NEAR(static_cast<double>(dragged), 0.75 * rows, 2);
+    // Within a row of the time at that fraction of the axis.
+    const auto expected = [&](double fraction) {
+        return static_cast<double>(Form.Ride.RowNear(fraction * charts.ShownEnd()));
+    };
+    EXPECT_NEAR(static_cast<double>(pressed), expected(0.25), 1);
+    EXPECT_NEAR(static_cast<double>(dragged), expected(0.75), 1);
     EXPECT_TRUE(Form.Replay.Active());
 }
 

@@ -102,7 +102,9 @@ TEST_F(RideChartsTest, PlotsGrowDuringTheRideAtTheEventProcessing) {
     EXPECT_LT(midRideEnd, Coaster().RunTime);
     QTest::qWait(50);
     EXPECT_FLOAT_EQ(PointsOf(charts, "Velocity").back().x(), Coaster().RunTime);
-    EXPECT_FLOAT_EQ(charts.ShownEnd(), Coaster().RunTime);
+    // To the next round time.
+    EXPECT_GE(charts.ShownEnd(), Coaster().RunTime);
+    EXPECT_LT(charts.ShownEnd(), 1.25 * Coaster().RunTime);
 }
 
 // Hovering shows the time and every value of the nearest row.
@@ -118,7 +120,7 @@ TEST_F(RideChartsTest, ReadoutShowsTheValuesOfTheRowUnderTheMouse) {
     const QRegularExpression time("Time (\\S+) s");
     const double t = time.match(readout).captured(1).toDouble();
     const TRunReport& row = Form.Ride.Rows()[Form.Ride.RowNear(t)];
-    EXPECT_NEAR(t, 0.4 * Coaster().RunTime, 0.1);
+    EXPECT_NEAR(t, 0.4 * charts.ShownEnd(), 0.1);
     const std::pair<const char*, float> values[] = {
         {"Velocity", row.Velocity},
         {"Tangential", row.AccelTang},
@@ -138,7 +140,7 @@ TEST_F(RideChartsTest, DragAndWheelZoomAndResetZoomShowsTheWholeRide) {
     StartUp();
     TRideCharts& charts = OpenCharts();
     charts.Refresh();
-    const double end = Coaster().RunTime;
+    const double end = charts.ShownEnd();
     TRidePlot* plot = Plot(1);
     QTest::mousePress(plot->viewport(), Qt::LeftButton, {}, QPoint(XAt(plot, 0.2), YIn(plot)));
     QTest::mouseMove(plot->viewport(), QPoint(XAt(plot, 0.5), YIn(plot)));
@@ -156,7 +158,7 @@ TEST_F(RideChartsTest, DragAndWheelZoomAndResetZoomShowsTheWholeRide) {
 
     ChartsMenuItem("&Reset zoom")->trigger();
     EXPECT_EQ(charts.ShownStart(), 0);
-    EXPECT_FLOAT_EQ(charts.ShownEnd(), end);
+    EXPECT_EQ(charts.ShownEnd(), end);
 }
 
 // A 100 000-step ride with one short peak: at most two points per pixel column, and the peak is one.
@@ -181,7 +183,8 @@ TEST_F(RideChartsTest, DecimationKeepsThePeaksOfALongRide) {
         SCOPED_TRACE(name);
         const QList<QPointF> points = PointsOf(charts, name);
         EXPECT_LE(points.size(), 2 * width + 4);
-        EXPECT_GT(points.size(), width);
+        // A point or two in every column the ride reaches.
+        EXPECT_GE(points.size(), static_cast<qsizetype>(width * 6999.93 / charts.ShownEnd()) - 1);
         EXPECT_TRUE(
             std::any_of(points.begin(), points.end(), [&](const QPointF& p) { return p.y() == peak; }));
     }
