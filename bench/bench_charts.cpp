@@ -70,8 +70,9 @@ void BM_LoopStep(benchmark::State& state) {
 }
 BENCHMARK(BM_LoopStep)->ArgName("charts")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// A redraw of every plot and the energy panel for a ride of 100 000 steps, the window at 1920 x 1080,
-// the ride growing by a step before each (1) or standing (0).
+// A redraw of every plot and the energy panel for a ride of 100 000 steps, the window at 1920 x 1080:
+// with nothing changed (0), the ride grown by a step (1), as during a ride, or every value new (2): the
+// mass of the carts changed, which weighs the energy anew and decimates every column again.
 void BM_Redraw100k(benchmark::State& state) {
     ShownForm shown;
     TForm1& form = shown.Form;
@@ -84,16 +85,17 @@ void BM_Redraw100k(benchmark::State& state) {
     TRunReport next = form.Ride.Rows().back();
     const TReplayStep step = form.Ride.Step(form.Ride.Rows().size() - 1);
     for (auto _ : state) {
-        if (state.range(0)) {
+        if (state.range(0) == 1) {
             next.RunTime += 0.07f;
             form.Ride.Append(next, step);
         }
+        if (state.range(0) == 2) form.Coaster->Mass = form.Coaster->Mass == 1000 ? 1001 : 1000;
         charts.Refresh();
         charts.repaint();
     }
     state.counters["rows"] = static_cast<double>(form.Ride.Rows().size());
 }
-BENCHMARK(BM_Redraw100k)->ArgName("growing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redraw100k)->ArgName("change")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // View > Ride charts over a ride of 100 000 steps: the window made, shown and painted.
 void BM_Open100k(benchmark::State& state) {

@@ -65,15 +65,17 @@ TRoundRange RoundRange(double low, double high, int intervals) {
     return {from, to, static_cast<int>(std::lround((to - from) / step)) + 1};
 }
 
-// Left alone when it is already so: every change lays the axis's labels out again.
-void SetRange(QValueAxis* axis, double from, double to, int ticks) {
-    if (axis->min() != from || axis->max() != to) axis->setRange(from, to);
-    if (axis->tickCount() != ticks) axis->setTickCount(ticks);
+// Left alone when it is already so: every change lays the axis's labels out again. True when changed.
+bool SetRange(QValueAxis* axis, double from, double to, int ticks) {
+    const bool range = axis->min() != from || axis->max() != to, count = axis->tickCount() != ticks;
+    if (range) axis->setRange(from, to);
+    if (count) axis->setTickCount(ticks);
+    return range || count;
 }
 
-void FitAxis(QValueAxis* axis, double low, double high, int intervals = 4) {
+bool FitAxis(QValueAxis* axis, double low, double high, int intervals = 4) {
     const TRoundRange range = RoundRange(low, high, intervals);
-    SetRange(axis, range.From, range.To, range.Ticks);
+    return SetRange(axis, range.From, range.To, range.Ticks);
 }
 
 // A growing ride is shown to the next round time: the columns stay, and only the last are redrawn.
@@ -353,20 +355,22 @@ void TRideCharts::RedrawPlots(bool newValues) {
     const int timeTicks = FZoomed ? ZoomedTicks : RoundRange(0, RideEnd(), TimeIntervals).Ticks;
     for (TPlot& plot : FPlots) {
         double low[2] = {Unbounded, Unbounded}, high[2] = {-Unbounded, -Unbounded};
-        for (TSeries& s : plot.Series) {
+        for (size_t k = 0; k < plot.Series.size(); ++k) {
+            TSeries& s = plot.Series[k];
             Decimate(rows, FColumns, s.Values, firstChanged, s.Decimated);
             const int side = s.RightAxis ? 1 : 0;
             for (const QPointF& p : s.Decimated.Points) {
                 low[side] = std::min(low[side], p.y());
                 high[side] = std::max(high[side], p.y());
             }
+            plot.View->SetPoints(k, s.Decimated.Points);
         }
-        SetRange(plot.Time, FStart, FEnd, timeTicks);
-        FitAxis(plot.Left, low[0], high[0]);
-        if (plot.Right) FitAxis(plot.Right, low[1], high[1]);
+        bool changed = SetRange(plot.Time, FStart, FEnd, timeTicks);
+        changed = FitAxis(plot.Left, low[0], high[0]) || changed;
+        if (plot.Right) changed = FitAxis(plot.Right, low[1], high[1]) || changed;
+        if (!changed) continue;
         if (plot.Left == FGAxis) RedrawBands(FStart, FEnd, plot.Left->min(), plot.Left->max());
-        for (size_t k = 0; k < plot.Series.size(); ++k)
-            plot.View->SetPoints(k, plot.Series[k].Decimated.Points);
+        plot.View->MarkChartChanged();
     }
 }
 

@@ -22,11 +22,17 @@ TRidePlot::TRidePlot(QChart* chart, bool showsTimeAxis, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FBand = new QRubberBand(QRubberBand::Rectangle, this);
+    // Qt Charts changes its items in the scene: axes, grid, bands.
+    connect(scene(), &QGraphicsScene::changed, this, [this] {
+        FChartChanged = true;
+        viewport()->update();
+    });
 }
 
 // Qt Charts would fit each plot area to its own labels: fixed, the plots share their time axis.
 void TRidePlot::resizeEvent(QResizeEvent* event) {
     QChartView::resizeEvent(event);
+    FChartChanged = true;
     const int bottom = BottomMargin + (FShowsTimeAxis ? AxisHeight : 0);
     chart()->setPlotArea(QRectF(LeftMargin, LegendHeight, std::max(1, width() - LeftMargin - RightMargin),
                                 std::max(1, height() - LegendHeight - bottom)));
@@ -140,6 +146,11 @@ void TRidePlot::DrawLegend(QPainter& painter) const {
     }
 }
 
+void TRidePlot::MarkChartChanged() {
+    FChartChanged = true;
+    viewport()->update();
+}
+
 void TRidePlot::SetMarks(std::optional<double> cursor, std::optional<double> hover) {
     if (cursor == FCursor && hover == FHover) return;
     FCursor = cursor;
@@ -147,21 +158,34 @@ void TRidePlot::SetMarks(std::optional<double> cursor, std::optional<double> hov
     viewport()->update();
 }
 
-void TRidePlot::drawForeground(QPainter* painter, const QRectF& rect) {
-    QChartView::drawForeground(painter, rect);
+void TRidePlot::paintEvent(QPaintEvent*) {
+    if (FChartChanged || FChartPicture.size() != viewport()->size() * devicePixelRatio()) {
+        FChartPicture = QPixmap(viewport()->size() * devicePixelRatio());
+        FChartPicture.setDevicePixelRatio(devicePixelRatio());
+        FChartPicture.fill(backgroundBrush().color());
+        QPainter picture(&FChartPicture);
+        render(&picture, QRectF(), viewport()->rect());
+        FChartChanged = false;
+    }
+    QPainter painter(viewport());
+    painter.drawPixmap(0, 0, FChartPicture);
+    DrawOver(painter);
+}
+
+void TRidePlot::DrawOver(QPainter& painter) const {
     const QRectF area = chart()->plotArea();
-    painter->save();
-    painter->setClipRect(area);
+    painter.save();
+    painter.setClipRect(area);
     for (const TLine& line : FLines)
-        DrawLine(*painter, line);
-    painter->restore();
-    DrawLegend(*painter);
+        DrawLine(painter, line);
+    painter.restore();
+    DrawLegend(painter);
     const auto line = [&](std::optional<double> time, const QPen& pen) {
         if (!time) return;
         const double x = XOf(*time);
         if (x < area.left() || x > area.right()) return;
-        painter->setPen(pen);
-        painter->drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+        painter.setPen(pen);
+        painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
     };
     line(FHover, QPen(Qt::gray, 1, Qt::DashLine));
     line(FCursor, QPen(Qt::black, 2));

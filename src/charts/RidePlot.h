@@ -6,6 +6,7 @@
 // times the cost of the rest of a redraw. The lines' series stay empty and name the lines.
 #include <QChartView>
 #include <QList>
+#include <QPixmap>
 #include <QPointF>
 #include <functional>
 #include <optional>
@@ -39,6 +40,10 @@ class TRidePlot : public QChartView {
     // What line K draws, or none for a series of another name.
     const QList<QPointF>* PointsOf(const QString& name) const;
 
+    // The chart is drawn anew at the next painting: the window has just changed it, and the scene tells
+    // of its changes only at the next event processing.
+    void MarkChartChanged();
+
     // The vertical lines drawn over the plot: the replay cursor and the mouse's time.
     void SetMarks(std::optional<double> cursor, std::optional<double> hover);
     int PlotWidth() const;
@@ -50,7 +55,7 @@ class TRidePlot : public QChartView {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void drawForeground(QPainter* painter, const QRectF& rect) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     double TimeAt(double x) const;
@@ -66,7 +71,12 @@ class TRidePlot : public QChartView {
     void DrawLine(QPainter& painter, const TLine& line) const;
     void DrawLegend(QPainter& painter) const;
 
+    void DrawOver(QPainter& painter) const;
+
     bool FShowsTimeAxis;
+    // The chart as last drawn: the lines, the legend and the marks change far more often than it.
+    QPixmap FChartPicture;
+    bool FChartChanged = true;
     std::vector<TLine> FLines;
     // A press on the time axis drags the cursor; one on the plot draws the zoom band.
     enum class TDrag { None, Cursor, Zoom } FDrag = TDrag::None;
