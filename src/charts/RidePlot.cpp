@@ -34,6 +34,8 @@ void TRidePlot::resizeEvent(QResizeEvent* event) {
     QChartView::resizeEvent(event);
     FChartChanged = true;
     const int bottom = BottomMargin + (FShowsTimeAxis ? AxisHeight : 0);
+    // Qt Charts may have laid the chart out on its own since the area was last fixed: fixed anew.
+    chart()->setPlotArea(QRectF());
     chart()->setPlotArea(QRectF(LeftMargin, LegendHeight, std::max(1, width() - LeftMargin - RightMargin),
                                 std::max(1, height() - LegendHeight - bottom)));
 }
