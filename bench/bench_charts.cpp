@@ -6,8 +6,6 @@
 #include "app/U_Zephyrant6.h"
 #include "charts/RideCharts.h"
 
-#include <QTemporaryDir>
-
 namespace {
 
 constexpr size_t LongRide = 100000;
@@ -115,9 +113,7 @@ BENCHMARK(BM_Open100k)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+// The window has no preferences here: the charts remember nothing.
 int main(int argc, char** argv) {
-    // The charts remember their window in the settings: a folder of the benchmark's own.
-    const QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     return RunBenchmarks(argc, argv, BenchPlatform::DisplayWhenThere);
 }

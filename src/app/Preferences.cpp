@@ -6,6 +6,8 @@ namespace {
 const QString RecentTracksKey = QStringLiteral("tracks/recent");
 const QString LastFolderKey = QStringLiteral("tracks/lastFolder");
 const QString GeometryKey = QStringLiteral("window/geometry");
+const QString ChartsOpenKey = QStringLiteral("charts/open");
+const QString ChartsGeometryKey = QStringLiteral("charts/geometry");
 const QString RunSoundsKey = QStringLiteral("sounds/running");
 const QString FallSoundsKey = QStringLiteral("sounds/falling");
 
@@ -47,6 +49,22 @@ QByteArray TPreferences::WindowGeometry() const {
 
 void TPreferences::SetWindowGeometry(const QByteArray& geometry) {
     FSettings.setValue(GeometryKey, geometry);
+}
+
+bool TPreferences::RideChartsOpen() const {
+    return FSettings.value(ChartsOpenKey).toBool();
+}
+
+void TPreferences::SetRideChartsOpen(bool open) {
+    FSettings.setValue(ChartsOpenKey, open);
+}
+
+QByteArray TPreferences::RideChartsGeometry() const {
+    return FSettings.value(ChartsGeometryKey).toByteArray();
+}
+
+void TPreferences::SetRideChartsGeometry(const QByteArray& geometry) {
+    FSettings.setValue(ChartsGeometryKey, geometry);
 }
 
 void TPreferences::RestoreSoundSwitches(uint8_t& runSounds, uint8_t& fallSounds) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The choices the window remembers between sessions: the tracks last loaded or saved (newest first), the
-// folder last used for a track, the window's geometry and the sound switches. A fresh user has none of
+// folder last used for a track, the window's geometry, the sound switches, and whether the ride charts
+// were open and where. A fresh user has none of
 // them, and the window then behaves as without settings.
 #include <QByteArray>
 #include <QSettings>
@@ -26,6 +27,12 @@ class TPreferences {
     // Empty when none was kept yet.
     QByteArray WindowGeometry() const;
     void SetWindowGeometry(const QByteArray& geometry);
+
+    bool RideChartsOpen() const;
+    void SetRideChartsOpen(bool open);
+    // Empty when none was kept yet.
+    QByteArray RideChartsGeometry() const;
+    void SetRideChartsGeometry(const QByteArray& geometry);
 
     // Switches that were never set keep the values they are given.
     void RestoreSoundSwitches(uint8_t& runSounds, uint8_t& fallSounds) const;

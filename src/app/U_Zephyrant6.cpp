@@ -209,5 +209,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     bool canClose = true;
     RunCommand([&] { FormCloseQuery(canClose); });
     event->setAccepted(canClose);
-    if (canClose && Preferences) Preferences->SetWindowGeometry(saveGeometry());
+    if (!canClose) return;
+    if (Preferences) Preferences->SetWindowGeometry(saveGeometry());
+    KeepRideChartsPlace();
 }

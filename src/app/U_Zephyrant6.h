@@ -198,6 +198,8 @@ class TForm1 : public QMainWindow {
     void CreateChartsItem();
     // Opens the charts window at start-up when it was open at the last exit.
     void RestoreRideCharts();
+    // At the exit: an open charts window stays open for the next start-up, where it is now.
+    void KeepRideChartsPlace();
     TRideCharts& RideCharts();
     // A run loop is going: nothing but its own steps moves the train.
     bool Riding() const;

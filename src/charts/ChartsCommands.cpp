@@ -1,4 +1,5 @@
 // The main window's side of the ride charts: View > Ride charts, and the replay the charts ask for.
+#include "app/Preferences.h"
 #include "app/U_Zephyrant6.h"
 #include "charts/RideCharts.h"
 #include "core/U_CoasterB.h"
@@ -7,11 +8,10 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QSettings>
 #include <algorithm>
 
 void TForm1::CreateChartsItem() {
-    FRideChartsItem = ViewMenu->addAction(tr("Ride charts"));
+    FRideChartsItem = ViewMenu->addAction(tr("&Ride charts"));
     FRideChartsItem->setCheckable(true);
     FRideChartsItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     // Ctrl+G works from the charts window too.
@@ -27,7 +27,7 @@ TRideCharts& TForm1::RideCharts() {
             [this] {
                 return Coaster ? Coaster->Mass * static_cast<float>(std::max(Coaster->NbrCarts, 1)) : 0;
             },
-            this);
+            Preferences.get(), this);
         Charts->OnReplay = [this](float runTime) { RunCommand([this, runTime] { ShowReplayAt(runTime); }); };
         Charts->OnClosed = [this] { FRideChartsItem->setChecked(false); };
     }
@@ -46,8 +46,12 @@ void TForm1::RideChartsClick() {
 }
 
 void TForm1::RestoreRideCharts() {
-    if (QSettings().value(QStringLiteral("RideCharts/Open")).toBool() && !(Charts && Charts->isVisible()))
-        RideChartsClick();
+    if (Preferences && Preferences->RideChartsOpen() && !(Charts && Charts->isVisible())) RideChartsClick();
+}
+
+void TForm1::KeepRideChartsPlace() {
+    if (Preferences && Charts && Charts->isVisible())
+        Preferences->SetRideChartsGeometry(Charts->saveGeometry());
 }
 
 void TForm1::ShowReplayAt(float runTime) {

@@ -3,6 +3,7 @@
 // ride's length.
 #include "charts/RideCharts.h"
 
+#include "app/Preferences.h"
 #include "app/RideCsv.h"
 #include "charts/Decimation.h"
 #include "charts/RidePlot.h"
@@ -17,7 +18,6 @@
 #include <QLineSeries>
 #include <QMenuBar>
 #include <QSaveFile>
-#include <QSettings>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -31,9 +31,6 @@ namespace {
 constexpr int RedrawIntervalMs = 34;
 // The shortest range a zoom shows, in seconds.
 constexpr double ShortestRange = 0.01;
-
-const QString OpenKey = QStringLiteral("RideCharts/Open");
-const QString GeometryKey = QStringLiteral("RideCharts/Geometry");
 
 using TValueOf = float (*)(const TRunReport&, const TEnergy&, const TRideFrame&);
 
@@ -114,8 +111,10 @@ struct TRideCharts::TPlot {
     std::vector<TSeries> Series;
 };
 
-TRideCharts::TRideCharts(const TRideRecorder& ride, std::function<float()> trainMass, QWidget* parent)
-    : QMainWindow(parent, Qt::Window), FRide(ride), FTrainMass(std::move(trainMass)) {
+TRideCharts::TRideCharts(const TRideRecorder& ride, std::function<float()> trainMass,
+                         TPreferences* preferences, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), FRide(ride), FTrainMass(std::move(trainMass)),
+      FPreferences(preferences) {
     setWindowTitle(tr("Ride charts"));
     BuildMenus();
     auto* central = new QWidget(this);
@@ -131,15 +130,12 @@ TRideCharts::TRideCharts(const TRideRecorder& ride, std::function<float()> train
     layout->addWidget(splitter, 1);
     setCentralWidget(central);
     resize(1000, 760);
-    restoreGeometry(QSettings().value(GeometryKey).toByteArray());
+    if (FPreferences) restoreGeometry(FPreferences->RideChartsGeometry());
     FTimer.setInterval(RedrawIntervalMs);
     connect(&FTimer, &QTimer::timeout, this, [this] { RefreshWhenChanged(); });
 }
 
-// At the program's exit the window goes with the main window, still open.
-TRideCharts::~TRideCharts() {
-    if (isVisible()) QSettings().setValue(GeometryKey, saveGeometry());
-}
+TRideCharts::~TRideCharts() = default;
 
 void TRideCharts::BuildMenus() {
     QMenu* exportMenu = menuBar()->addMenu(tr("&Export"));
@@ -273,7 +269,7 @@ QWidget* TRideCharts::BuildEnergyPanel() {
 
 void TRideCharts::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    QSettings().setValue(OpenKey, true);
+    if (FPreferences) FPreferences->SetRideChartsOpen(true);
     Refresh();
     FTimer.start();
 }
@@ -284,9 +280,10 @@ void TRideCharts::hideEvent(QHideEvent* event) {
 }
 
 void TRideCharts::closeEvent(QCloseEvent* event) {
-    QSettings settings;
-    settings.setValue(OpenKey, false);
-    settings.setValue(GeometryKey, saveGeometry());
+    if (FPreferences) {
+        FPreferences->SetRideChartsOpen(false);
+        FPreferences->SetRideChartsGeometry(saveGeometry());
+    }
     QMainWindow::closeEvent(event);
     if (OnClosed) OnClosed();
 }

@@ -18,13 +18,16 @@ class QBarSet;
 class QLabel;
 class QLineSeries;
 class QValueAxis;
+class TPreferences;
 class TRidePlot;
 
 class TRideCharts : public QMainWindow {
     Q_OBJECT
   public:
-    // TrainMass gives the mass of all carts together whenever the charts redraw.
-    TRideCharts(const TRideRecorder& ride, std::function<float()> trainMass, QWidget* parent);
+    // TrainMass gives the mass of all carts together whenever the charts redraw. Preferences, when
+    // given (not owned), keep whether the window is open and where.
+    TRideCharts(const TRideRecorder& ride, std::function<float()> trainMass, TPreferences* preferences,
+                QWidget* parent);
     ~TRideCharts() override;
 
     // A click or drag on the time axis, or a click in a plot, asks for the replay at a run time.
@@ -77,6 +80,7 @@ class TRideCharts : public QMainWindow {
 
     const TRideRecorder& FRide;
     std::function<float()> FTrainMass;
+    TPreferences* FPreferences;
     TEnergyAccount FEnergy;
     std::vector<TPlot> FPlots;
     // The G-force bands: low alarm, low warning, high warning, high alarm.

@@ -3,6 +3,7 @@
 #include "FormFixture.h"
 #include "app/RideCsv.h"
 #include "app/TrackFolders.h"
+#include "charts/RideCharts.h"
 
 #include <QAction>
 #include <QFile>
@@ -81,6 +82,8 @@ const TShortcutCase ShortcutCases[] = {
      [](const TForm1& form, const TScriptedDialogs&) {
          return form.ui->DesignBox->isChecked() && form.Coaster->DesignMode == 1;
      }},
+    {"RideCharts", Qt::CTRL | Qt::Key_G,
+     [](const TForm1& form, const TScriptedDialogs&) { return form.Charts && form.Charts->isVisible(); }},
     {"Quit", Qt::CTRL | Qt::Key_Q,
      [](const TForm1& form, const TScriptedDialogs&) { return !form.isVisible(); }},
 };
@@ -103,6 +106,7 @@ TEST_F(MenuBarTest, EveryItemShowsItsStandardShortcut) {
           {"Start/Pa&use", Qt::Key_Space},
           {"S&tep", Qt::Key_F10},
           {"&Reset", Qt::CTRL | Qt::Key_R}}},
+        {Form.ViewMenu, {{"&Ride charts", Qt::CTRL | Qt::Key_G}}},
         {Form.HelpMenu, {{"&About", QKeySequence()}, {"&Sample tracks…", QKeySequence()}}},
     };
     for (const auto& [menu, items] : menus)
@@ -110,7 +114,6 @@ TEST_F(MenuBarTest, EveryItemShowsItsStandardShortcut) {
             if (QAction* item = Item(menu, text)) {
                 EXPECT_EQ(item->shortcut(), shortcut) << text.toStdString();
             }
-    EXPECT_TRUE(Form.ViewMenu->isEmpty()) << "left for the charts";
 }
 
 TEST_F(MenuBarTest, PauseItemPausesARideAndSpaceGoesOnWithIt) {

@@ -5,14 +5,10 @@
 #include "charts/RideCharts.h"
 
 #include <QImage>
-#include <QSettings>
 #include <vector>
 
 class ChartsTest : public FormTest {
   protected:
-    ChartsTest() { QSettings().clear(); }
-    ~ChartsTest() override { QSettings().clear(); }
-
     TRideCharts& OpenCharts() {
         if (!Form.Charts || !Form.Charts->isVisible()) Form.RideChartsClick();
         return *Form.Charts;

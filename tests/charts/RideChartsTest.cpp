@@ -33,7 +33,7 @@ QAction* ItemNamed(const QList<QAction*>& items, const QString& text) {
 
 class RideChartsTest : public ChartsTest {
   protected:
-    QAction* ChartsItem() { return ItemNamed(Form.ViewMenu->actions(), "Ride charts"); }
+    QAction* ChartsItem() { return ItemNamed(Form.ViewMenu->actions(), "&Ride charts"); }
     QAction* ChartsMenuItem(const QString& text) {
         return ItemNamed(Form.Charts->menuBar()->actions(), text);
     }
@@ -69,20 +69,22 @@ TEST_F(RideChartsTest, ViewMenuAndCtrlGOpenAndCloseTheWindow) {
 TEST_F(RideChartsTest, RemembersWhetherItWasOpenAndItsSize) {
     StartUp();
     OpenCharts().resize(760, 560);
-    auto next = std::make_unique<TForm1>(TStartMode::Manual);
-    Form.Charts->deleteLater();
-    delete Form.Charts;
-    Form.Charts = nullptr;
-    next->TrackDir = Form.TrackDir;
-    next->show();
-    next->FormActivate();
+    // The program's exit: the charts go with their window, open.
+    Form.close();
+    ASSERT_FALSE(Form.isVisible());
+    const auto startUp = [this] {
+        auto next = std::make_unique<TForm1>(TStartMode::Manual);
+        next->TrackDir = Form.TrackDir;
+        next->Preferences = std::make_unique<TPreferences>(SettingsFile());
+        next->FormActivate();
+        return next;
+    };
+    auto next = startUp();
     ASSERT_NE(next->Charts, nullptr);
     EXPECT_TRUE(next->Charts->isVisible());
     EXPECT_EQ(next->Charts->size(), QSize(760, 560));
     next->Charts->close();
-    next = std::make_unique<TForm1>(TStartMode::Manual);
-    next->TrackDir = Form.TrackDir;
-    next->FormActivate();
+    next = startUp();
     EXPECT_EQ(next->Charts, nullptr);
 }
 
@@ -173,7 +175,7 @@ TEST_F(RideChartsTest, DecimationKeepsThePeaksOfALongRide) {
         ride.Append(row, {});
     }
     TRideCharts charts(
-        ride, [] { return 1000.0f; }, nullptr);
+        ride, [] { return 1000.0f; }, nullptr, nullptr);
     charts.resize(1200, 800);
     charts.show();
     QCoreApplication::processEvents();
