@@ -23,18 +23,47 @@ class ShownForm {
     TForm1 Form{TStartMode::Manual};
 };
 
-// One step as the run loop takes it (the motion step with its drawing, then the reports), with the
-// pacing sleep on a manual clock that returns at once. An ended ride is reset outside the timing.
-void BM_Step(benchmark::State& state) {
-    ShownForm shown;
-    TForm1& form = shown.Form;
-    InstantClock instant;
+// Steps as the run loop takes them (the motion step with its drawing, then the reports, and the window's
+// pending events after every tenth step), with the pacing sleep on a manual clock that returns at once.
+// An ended ride is reset outside the timing.
+void TimeSteps(benchmark::State& state, TForm1& form) {
+    int64_t n = 0;
     for (auto _ : state) {
         if (!form.Coaster->Running) Untimed(state, [&] { form.ResetBtnClick(); });
         form.StepBtnClick();
+        if (++n % 10 == 0) QCoreApplication::processEvents();
     }
 }
+
+void BM_Step(benchmark::State& state) {
+    ShownForm shown;
+    InstantClock instant;
+    TimeSteps(state, shown.Form);
+}
 BENCHMARK(BM_Step)->Unit(benchmark::kMicrosecond);
+
+// The same with "Post detail data below" checked and the "Debug" page shown, the grid already holding
+// the given number of rows: a step should cost the same whatever the grid holds.
+void BM_StepWithDetailRows(benchmark::State& state) {
+    ShownForm shown;
+    TForm1& form = shown.Form;
+    InstantClock instant;
+    form.ui->DebugBox->setChecked(true);
+    form.ui->PageControl->setCurrentWidget(form.ui->DebugPage);
+    while (form.StepCount < state.range(0)) {
+        if (!form.Coaster->Running) form.ResetBtnClick();
+        form.StepBtnClick();
+        if (form.StepCount % 1000 == 0) QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    TimeSteps(state, form);
+}
+BENCHMARK(BM_StepWithDetailRows)
+    ->ArgName("rows")
+    ->Arg(100)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 // A real-time ride of about three seconds, paused from the message processing: the loop-time label's
 // average less the step delay is what the loop and the drawing add to the pacing.
