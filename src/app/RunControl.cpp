@@ -1,6 +1,7 @@
 // Run control: creation and start-up, and the cooperative run loop with Start, Pause, Step and Reset.
 #include "app/U_Zephyrant6.h"
 
+#include "app/DebugRows.h"
 #include "core/U_CoasterB.h"
 #include "platform/Clock.h"
 #include "platform/Numbers.h"
@@ -53,7 +54,7 @@ void TForm1::StartBtnClick() {
     Paused = 0;
     ui->DesignBox->setChecked(false);
     if (Coaster) Coaster->LeaveDesignMode();
-    ui->DebugGrid->setRowCount(1);
+    DebugRows->Cut();
 
     ++RunLoops;
     const auto loopEnded = qScopeGuard([this] { --RunLoops; });

@@ -1,6 +1,7 @@
 // The run reports: the "Run  values" labels with their extremes and G colours, and the debug rows.
 #include "app/RunReports.h"
 
+#include "app/DebugRows.h"
 #include "app/U_Zephyrant6.h"
 #include "charts/Replay.h"
 #include "core/U_CoasterB.h"
@@ -8,7 +9,7 @@
 #include "platform/Numbers.h"
 #include "ui_U_Zephyrant6.h"
 
-#include <QTableWidget>
+#include <QLocale>
 #include <algorithm>
 
 namespace {
@@ -20,8 +21,8 @@ float ToWorld(float pixels, float scale) {
 }
 
 // " %W.1n ".
-QString ReportText(float value, int width) {
-    return " " + FormatN(value, width, 1) + " ";
+QString ReportText(const QLocale& locale, float value, int width) {
+    return " " + FormatN(locale, value, width, 1) + " ";
 }
 
 void SetBackground(QLabel* label, const QColor& colour) {
@@ -37,9 +38,6 @@ QColor GMinColour(float g) {
 QColor GMaxColour(float g) {
     return g > GHighAlarm ? clRed : g > GHighWarning ? clYellow : clAqua;
 }
-
-const QStringList DebugHeadings = {"Time", "Xval",     "Yval",     "Theta", "V",    "Vx",
-                                   "Vy",   "a(tang.)", "a(norm.)", "g",     "Dist", "Index"};
 
 } // namespace
 
@@ -70,22 +68,25 @@ void TForm1::ReportValues() {
     ShowRunValues(r);
     // The extremes cover the start values and the ride from the end of the chain lift to the start of
     // the end-of-track braking.
-    if (r.RunTime == 0 || (!Coaster->OnChain && Coaster->CartPos.X < Coaster->TrackEndX)) ReportExtremes(r);
-    if (ui->DebugBox->isChecked()) AddDebugRow(r);
+    if (r.RunTime == 0 || (!Coaster->OnChain && Coaster->CartPos.X < Coaster->TrackEndX))
+        ReportExtremes(QLocale(), r);
+    if (ui->DebugBox->isChecked()) DebugRows->Write(++StepCount, r);
 }
 
 void TForm1::ShowRunValues(const TRunReport& r) {
-    ui->Runrptlbl->setText(ReportText(r.RunTime, 5));
-    ui->XrptLbl->setText(ReportText(r.X, 4));
-    ui->YRptLbl->setText(ReportText(r.Y, 4));
-    ui->ThetaCRptLbl->setText(ReportText(r.Angle, 5));
-    ui->ACRptLbl->setText(ReportText(r.AccelTang, 5));
-    ui->GCRptLbl->setText(ReportText(r.GForce, 5));
-    ui->VCRptLbl->setText(ReportText(r.Velocity, 5));
-    ui->FlyCRptLbl->setText(ReportText(r.FlyHeight, 5));
+    const QLocale locale;
+    ui->Runrptlbl->setText(ReportText(locale, r.RunTime, 5));
+    ui->XrptLbl->setText(ReportText(locale, r.X, 4));
+    ui->YRptLbl->setText(ReportText(locale, r.Y, 4));
+    ui->ThetaCRptLbl->setText(ReportText(locale, r.Angle, 5));
+    ui->ACRptLbl->setText(ReportText(locale, r.AccelTang, 5));
+    ui->GCRptLbl->setText(ReportText(locale, r.GForce, 5));
+    ui->VCRptLbl->setText(ReportText(locale, r.Velocity, 5));
+    ui->FlyCRptLbl->setText(ReportText(locale, r.FlyHeight, 5));
 }
 
-void TForm1::ReportExtremes(const TRunReport& r) {
+// An extreme's label is written only when the extreme moves: most steps move none of them.
+void TForm1::ReportExtremes(const QLocale& locale, const TRunReport& r) {
     struct Extreme {
         float Value;
         float& Min;
@@ -101,30 +102,19 @@ void TForm1::ReportExtremes(const TRunReport& r) {
         {r.FlyHeight, FlyMin, FlyMax, ui->FlyMinRptLbl, ui->FlyMaxRptLbl},
     };
     for (const Extreme& e : extremes) {
-        if (e.Value > e.Max) e.Max = e.Value;
-        if (e.Value < e.Min) e.Min = e.Value;
-        e.MinLbl->setText(ReportText(e.Min, 5));
-        e.MaxLbl->setText(ReportText(e.Max, 5));
+        if (e.Value > e.Max) {
+            e.Max = e.Value;
+            e.MaxLbl->setText(ReportText(locale, e.Max, 5));
+        }
+        if (e.Value < e.Min) {
+            e.Min = e.Value;
+            e.MinLbl->setText(ReportText(locale, e.Min, 5));
+        }
     }
     SetBackground(ui->GMinRptLbl, GMinColour(GMin));
     SetBackground(ui->GMaxRptLbl, GMaxColour(GMax));
 }
 
-// Data row r of the grid is the table's row r - 1: the heading row is the table's header.
-void TForm1::AddDebugRow(const TRunReport& r) {
-    QTableWidget* grid = ui->DebugGrid;
-    const int row = ++StepCount - 1;
-    if (row >= grid->rowCount()) grid->setRowCount(grid->rowCount() + 1);
-    const float values[] = {r.RunTime, r.X,         r.Y,         r.Theta,  r.Velocity, r.Vx,
-                            r.Vy,      r.AccelTang, r.AccelNorm, r.GForce, r.Distance};
-    int column = 0;
-    for (const float v : values)
-        grid->setItem(row, column++, new QTableWidgetItem(FormatF(v, 5, 2)));
-    grid->setItem(row, column, new QTableWidgetItem(FormatD(r.Index, 5)));
-    grid->setCurrentCell(grid->rowCount() - 1, 0);
-}
-
 void TForm1::WriteDebugHeadings() {
-    for (int column = 0; column < DebugHeadings.size(); ++column)
-        ui->DebugGrid->horizontalHeaderItem(column)->setText(DebugHeadings[column]);
+    DebugRows->WriteHeadings();
 }

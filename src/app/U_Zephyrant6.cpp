@@ -1,6 +1,7 @@
 // The main window: building the form, binding its spinners, wiring its events, and its layout.
 #include "app/U_Zephyrant6.h"
 
+#include "app/DebugRows.h"
 #include "app/Preferences.h"
 #include "core/U_CoasterB.h"
 #include "platform/Commands.h"
@@ -50,8 +51,10 @@ TForm1::TForm1(TStartMode mode, QWidget* parent)
     Q_INIT_RESOURCE(zephyrant);
     ui->setupUi(this);
     BindSpinners();
-    // The heading row stays blank until start-up writes it.
-    ui->DebugGrid->setHorizontalHeaderLabels(QStringList(ui->DebugGrid->columnCount(), QString()));
+    DebugRows = new TDebugRows(this);
+    ui->DebugGrid->setModel(DebugRows);
+    connect(DebugRows, &TDebugRows::rowsShown, ui->DebugGrid,
+            [this](int last) { ui->DebugGrid->setCurrentIndex(DebugRows->index(last, 0)); });
     // The status bar's one panel spans the bar, its notice centred in it.
     auto* notice = new QLabel(MakersNotice, ui->StatusBar2);
     notice->setAlignment(Qt::AlignCenter);

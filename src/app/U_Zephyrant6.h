@@ -15,11 +15,13 @@ class QAction;
 class QCloseEvent;
 class QLabel;
 class QLineEdit;
+class QLocale;
 class QMenu;
 class QPaintEvent;
 class QResizeEvent;
 class QUndoStack;
 class TCoaster;
+class TDebugRows;
 class TPreferences;
 class TEditHistory;
 class TTrackSnapshot;
@@ -211,9 +213,10 @@ class TForm1 : public QMainWindow {
     void PlacePosLabel();
     void ShowPlacement();
     void RestartExtremes();
-    void ReportExtremes(const TRunReport& report);
-    void AddDebugRow(const TRunReport& report);
+    void ReportExtremes(const QLocale& locale, const TRunReport& report);
 
+    // The debug grid's rows, owned by the window.
+    TDebugRows* DebugRows = nullptr;
     TStartMode FStartMode;
     bool FStartUpPosted = false;
     QAction* FRideChartsItem = nullptr;

@@ -11,7 +11,11 @@ QString RightAligned(const QString& text, int width) {
 } // namespace
 
 QString FormatN(double value, int width, int decimals) {
-    return RightAligned(QLocale().toString(value, 'f', decimals), width);
+    return FormatN(QLocale(), value, width, decimals);
+}
+
+QString FormatN(const QLocale& locale, double value, int width, int decimals) {
+    return RightAligned(locale.toString(value, 'f', decimals), width);
 }
 
 QString FormatF(double value, int width, int decimals) {

@@ -1,6 +1,8 @@
 #pragma once
 // Rounding, number formatting and parsing with the user's regional separators.
 #include <QString>
+
+class QLocale;
 #include <cmath>
 #include <cstdint>
 
@@ -20,8 +22,10 @@ inline int32_t Trunc(double x) {
     return SaturatedInt32(x);
 }
 
-// "%W.Dn": D decimals, thousands separators, right-aligned in at least W characters.
+// "%W.Dn": D decimals, thousands separators, right-aligned in at least W characters; in the user's
+// format, or in the given locale's where many numbers are formatted at once.
 QString FormatN(double value, int width, int decimals);
+QString FormatN(const QLocale& locale, double value, int width, int decimals);
 // "%W.Df": D decimals, no thousands separators, right-aligned in at least W characters.
 QString FormatF(double value, int width, int decimals);
 // "%Wd".

@@ -9,8 +9,10 @@
 #include "platform/UpDown.h"
 #include "ui_U_Zephyrant6.h"
 
+#include <QAbstractItemModel>
 #include <QLocale>
 #include <QScreen>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +27,18 @@ constexpr int ResetWait = 100;
 // Runs Action in the next run loop's message processing, after the loop's tenth step.
 inline void DuringNextLoop(std::function<void()> action) {
     QTimer::singleShot(0, std::move(action));
+}
+
+// The debug grid as the user sees it: the rows written so far reach it when events are processed.
+inline const QAbstractItemModel& ShownGrid(const QTableView* grid) {
+    QCoreApplication::processEvents();
+    return *grid->model();
+}
+inline QString CellText(const QAbstractItemModel& grid, int row, int column) {
+    return grid.index(row, column).data().toString();
+}
+inline QString HeadingText(const QAbstractItemModel& grid, int column) {
+    return grid.headerData(column, Qt::Horizontal).toString();
 }
 
 class FormTest : public SeamsTest {

@@ -7,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTableWidget>
 #include <charconv>
 
 namespace {
@@ -106,6 +105,7 @@ TEST_P(RunnerMatchesWindow, RowsAndRunValues) {
     ASSERT_EQ(ride.ExitCode, 0) << ride.Err.toStdString();
     EXPECT_EQ(ride.Out.section('\n', 0, 0), Heading);
     const std::vector<QStringList> rows = ride.Rows();
+    const QAbstractItemModel& grid = ShownGrid(ui.DebugGrid);
     // The reset's row, then one for each step; Start's grid holds the steps' rows alone.
     ASSERT_EQ(rows.size(), size_t(Form.StepCount) + 1);
     EXPECT_EQ(ToFloat(rows[0][0]), 0.0f);
@@ -114,9 +114,8 @@ TEST_P(RunnerMatchesWindow, RowsAndRunValues) {
         const QStringList& row = rows[step];
         ASSERT_EQ(row.size(), 15);
         for (int column = 0; column < IndexColumn; ++column)
-            EXPECT_EQ(FormatF(ToFloat(row[column]), 5, 2), ui.DebugGrid->item(step - 1, column)->text())
-                << column;
-        EXPECT_EQ(FormatD(row[IndexColumn].toInt(), 5), ui.DebugGrid->item(step - 1, IndexColumn)->text());
+            EXPECT_EQ(FormatF(ToFloat(row[column]), 5, 2), CellText(grid, step - 1, column)) << column;
+        EXPECT_EQ(FormatD(row[IndexColumn].toInt(), 5), CellText(grid, step - 1, IndexColumn));
     }
     // The columns the grid does not show, row by row against what the window recorded, the reset's row first.
     const std::vector<TRunReport>& recorded = Form.Ride.Rows();

@@ -44,7 +44,7 @@ TEST_F(FormTest, StartUpRidesTheDefaultTrackToItsEnd) {
     EXPECT_EQ(ui.Runrptlbl->text(), "  45.8 ");
     EXPECT_EQ(ui.LoopTimeLbl->text(), " Avg loop time:  23.00 milliseconds");
     EXPECT_EQ(ui.PageControl->currentWidget(), ui.Runpage);
-    EXPECT_EQ(ui.DebugGrid->horizontalHeaderItem(0)->text(), "Time");
+    EXPECT_EQ(HeadingText(ShownGrid(ui.DebugGrid), 0), "Time");
     EXPECT_EQ(Form.Paused, 0);
 }
 

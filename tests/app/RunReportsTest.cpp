@@ -1,10 +1,9 @@
 // The run reports: labels, extremes and their rules, the G colours and the debug rows.
-#include "FormFixture.h"
-
 #include "app/RunReports.h"
+#include "FormFixture.h"
 #include "platform/Numbers.h"
 
-#include <QTableWidget>
+#include <QSignalSpy>
 
 namespace {
 
@@ -122,39 +121,58 @@ TEST_F(RunReportsTest, TheAngleIsShownInDegreesAboveTheHorizonAndTheGridKeepsRad
     Coaster().Theta = -0.5235988f; // rising at 30 degrees
     Form.ReportValues();
     EXPECT_EQ(ui.ThetaCRptLbl->text(), "  30.0 ");
-    QTableWidget* grid = ui.DebugGrid;
-    EXPECT_EQ(grid->item(grid->rowCount() - 1, 3)->text(), "-0.52");
+    const QAbstractItemModel& grid = ShownGrid(ui.DebugGrid);
+    EXPECT_EQ(CellText(grid, grid.rowCount() - 1, 3), "-0.52");
 }
 
 TEST_F(RunReportsTest, StartWritesOneDebugRowPerStepBelowTheHeadings) {
     ui.DebugBox->setChecked(true);
     Form.ResetBtnClick(); // a report made by a reset adds a row like any other
     Click(ui.StartBtn);
-    QTableWidget* grid = ui.DebugGrid;
-    ASSERT_EQ(grid->rowCount(), RideSteps);
+    const QAbstractItemModel& grid = ShownGrid(ui.DebugGrid);
+    ASSERT_EQ(grid.rowCount(), RideSteps);
     EXPECT_EQ(Form.StepCount, RideSteps);
-    EXPECT_EQ(grid->currentRow(), RideSteps - 1);
+    EXPECT_EQ(ui.DebugGrid->currentIndex().row(), RideSteps - 1);
     const QStringList headings = {"Time",     "Xval",     "Yval", "Theta", "V",     "Vx", "Vy",
                                   "a(tang.)", "a(norm.)", "g",    "Dist",  "Index", ""};
-    for (int column = 0; column < grid->columnCount(); ++column)
-        EXPECT_EQ(grid->horizontalHeaderItem(column)->text(), headings[column]);
-    EXPECT_EQ(grid->item(0, 0)->text(), " 0.07");
-    EXPECT_EQ(grid->item(RideSteps - 1, 0)->text(), QString::number(DefaultRide::RunTime, 'f', 2));
-    EXPECT_EQ(grid->item(RideSteps - 1, 4)->text(), " 0.00") << "the velocity of the ended run";
+    ASSERT_EQ(grid.columnCount(), headings.size());
+    for (int column = 0; column < grid.columnCount(); ++column)
+        EXPECT_EQ(HeadingText(grid, column), headings[column]);
+    EXPECT_EQ(CellText(grid, 0, 0), " 0.07");
+    EXPECT_EQ(CellText(grid, RideSteps - 1, 0), QString::number(DefaultRide::RunTime, 'f', 2));
+    EXPECT_EQ(CellText(grid, RideSteps - 1, 4), " 0.00") << "the velocity of the ended run";
     for (int row : {0, RideSteps - 1}) {
-        EXPECT_EQ(grid->item(row, 11)->text().size(), 5);
-        EXPECT_EQ(grid->item(row, 12), nullptr) << "column 12 is never written";
+        EXPECT_EQ(CellText(grid, row, 11).size(), 5);
+        EXPECT_FALSE(grid.index(row, 12).data().isValid()) << "column 12 is never written";
     }
+}
+
+TEST_F(RunReportsTest, RowsWrittenBetweenEventsReachTheGridInOneBatch) {
+    ui.DebugBox->setChecked(true);
+    const QAbstractItemModel& grid = *ui.DebugGrid->model();
+    QSignalSpy inserted(&grid, &QAbstractItemModel::rowsInserted);
+    for (int step = 1; step <= 5; ++step) {
+        Coaster().RunTime = step * 0.07f;
+        Form.ReportValues();
+    }
+    EXPECT_EQ(grid.rowCount(), 1) << "the heading row's one data row until events are processed";
+    ShownGrid(ui.DebugGrid);
+    EXPECT_EQ(inserted.count(), 1);
+    ASSERT_EQ(grid.rowCount(), 5);
+    EXPECT_EQ(CellText(grid, 0, 0), " 0.07") << "row 1 written in place";
+    EXPECT_EQ(CellText(grid, 4, 0), " 0.35");
+    EXPECT_EQ(ui.DebugGrid->currentIndex().row(), 4);
 }
 
 TEST_F(RunReportsTest, StartAfterPauseWritesFromTheFirstDataRowAgain) {
     ui.DebugBox->setChecked(true);
     DuringNextLoop([&] { Click(ui.StopBtn); });
     Click(ui.StartBtn);
-    ASSERT_EQ(ui.DebugGrid->rowCount(), 10);
+    ASSERT_EQ(ShownGrid(ui.DebugGrid).rowCount(), 10);
     Click(ui.StartBtn);
-    EXPECT_EQ(ui.DebugGrid->rowCount(), RideSteps - 10);
-    EXPECT_EQ(ui.DebugGrid->item(0, 0)->text(), " 0.77");
+    const QAbstractItemModel& grid = ShownGrid(ui.DebugGrid);
+    EXPECT_EQ(grid.rowCount(), RideSteps - 10);
+    EXPECT_EQ(CellText(grid, 0, 0), " 0.77");
 }
 
 TEST_F(RunReportsTest, TheRideRecordHoldsTheResetAndEveryStepAcrossAPause) {
@@ -191,7 +209,8 @@ TEST_F(RunReportsTest, NumbersUseTheUsersSeparators) {
         Form.ReportValues();
         EXPECT_EQ(ui.XrptLbl->text(), c.X);
         EXPECT_EQ(ui.Runrptlbl->text(), c.RunTime);
-        EXPECT_EQ(ui.DebugGrid->item(ui.DebugGrid->rowCount() - 1, 0)->text(), c.GridTime);
+        const QAbstractItemModel& grid = ShownGrid(ui.DebugGrid);
+        EXPECT_EQ(CellText(grid, grid.rowCount() - 1, 0), c.GridTime);
     }
 }
 

@@ -146,7 +146,7 @@ TEST_F(WindowLayoutTest, EditsBarAndLabelsWithTheirInitialTexts) {
     ExpectOnPage(ui.FrictionBar, ui.CartPage);
 
     EXPECT_EQ(ui.LoopTimeLbl->text(), "LoopTimeLbl");
-    EXPECT_EQ(ui.DebugGrid->columnCount(), 13);
+    EXPECT_EQ(ui.DebugGrid->model()->columnCount(), 13);
     EXPECT_EQ(ui.DebugGrid->horizontalHeader()->defaultSectionSize(), 50);
     EXPECT_FALSE(ui.DebugGrid->verticalHeader()->isVisible()) << "no fixed column";
     ExpectOnPage(ui.DebugGrid, ui.DebugPage);

@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTableWidget>
 #include <functional>
 
 namespace {
@@ -313,12 +312,12 @@ TEST_F(FileCommandsTest, ClosingWithYesSavesFirst) {
     EXPECT_EQ(ReadWholeFile(InDir("closing.coaster")).size(), 223);
 }
 
-QStringList GridRows(const QTableWidget* grid) {
+QStringList GridRows(const QAbstractItemModel& grid) {
     QStringList rows;
-    for (int r = 0; r < grid->rowCount(); ++r) {
+    for (int r = 0; r < grid.rowCount(); ++r) {
         QStringList cells;
-        for (int c = 0; c < grid->columnCount(); ++c)
-            cells << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+        for (int c = 0; c < grid.columnCount(); ++c)
+            cells << CellText(grid, r, c);
         rows << cells.join('|');
     }
     return rows;
@@ -335,7 +334,7 @@ QStringList RideInNewWindow(const QString& folder, QSize size, const std::functi
     form.ui->DebugBox->setChecked(true);
     prepare(form);
     form.ui->StartBtn->click();
-    return GridRows(form.ui->DebugGrid);
+    return GridRows(ShownGrid(form.ui->DebugGrid));
 }
 
 // The ride after a save's read-back is the ride of the file loaded afresh; saving the track once read
@@ -401,7 +400,7 @@ TEST_F(DefaultTrackFileTest, UnreadableFileIsShownAndTheBuiltInTrackStays) {
     EXPECT_EQ(Caption(), Title);
     ASSERT_NE(Form.Coaster, nullptr);
     EXPECT_FLOAT_EQ(Coaster().Scale, 0.72f);
-    EXPECT_EQ(ui.DebugGrid->horizontalHeaderItem(0)->text(), "") << "start-up stopped at the load";
+    EXPECT_EQ(HeadingText(ShownGrid(ui.DebugGrid), 0), "") << "start-up stopped at the load";
 }
 
 } // namespace
