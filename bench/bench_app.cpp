@@ -66,7 +66,8 @@ BENCHMARK(BM_StepWithDetailRows)
     ->Unit(benchmark::kMicrosecond);
 
 // A real-time ride of about three seconds, paused from the message processing: the loop-time label's
-// average less the step delay is what the loop and the drawing add to the pacing.
+// average less the step's real duration (TimeStep / TimeScale) is what the loop and the drawing add to
+// the pacing.
 void BM_LoopTimeOverPacing(benchmark::State& state) {
     ShownForm shown;
     TForm1& form = shown.Form;
@@ -80,7 +81,8 @@ void BM_LoopTimeOverPacing(benchmark::State& state) {
         state.SetIterationTime(average / 1000);
     }
     state.counters["avg_loop_ms"] = average;
-    state.counters["over_pacing_ms"] = average - form.Coaster->StepDelayMs;
+    const TCoaster& c = *form.Coaster;
+    state.counters["over_pacing_ms"] = average - static_cast<double>(c.TimeStep) / c.TimeScale * 1000;
 }
 BENCHMARK(BM_LoopTimeOverPacing)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -51,17 +51,16 @@ class TRecordingSystem : public TSystem {
     QPoint Cursor;
 };
 
-// A manual clock on which every reading of the time of day moves the time on by Tick ms, as if that
-// much work ran between two readings; it wraps at midnight.
+// A manual clock on which every reading of the counter moves the time on by Tick ms, as if that much
+// work ran between two readings.
 class TTickingClock : public TManualClock {
   public:
-    uint32_t TimeOfDayMs() override {
-        const uint32_t now = Now;
-        Now = (Now + Tick) % MsPerDay;
+    int64_t PerformanceCounter() override {
+        const int64_t now = Now;
+        Now += Tick;
         return now;
     }
-    static constexpr uint32_t MsPerDay = 86'400'000;
-    uint32_t Tick = 0;
+    int64_t Tick = 0;
 };
 
 // A test fixture with every seam replaced: scripted dialogs, a recording player, a manual clock.

@@ -17,6 +17,8 @@
 namespace {
 // Every minimum starts above and every maximum below anything a ride reports.
 constexpr float ExtremeStart = 1000000;
+// The longest the window goes without answering the user during a run.
+constexpr int64_t MaxEventGapMs = 50;
 } // namespace
 
 void TForm1::FormCreate() {
@@ -61,12 +63,17 @@ void TForm1::StartBtnClick() {
     TClock& clock = TClock::Current();
     const int64_t frequency = clock.PerformanceFrequency();
     const int64_t start = clock.PerformanceCounter();
-    int64_t n = 0;
+    const int64_t eventGap = frequency * MaxEventGapMs / 1000;
+    int64_t n = 0, eventsDone = start;
     // Pause, Reset, closing the window, New track or a click on the track end the loop from within
-    // the message processing; Coaster is read afresh for every test.
+    // the message processing; Coaster is read afresh for every test. Slow steps would leave the
+    // window unanswered for seconds between tenth steps: events are processed after 50 ms as well.
     do {
         StepBtnClick();
-        if (n % 10 == 9) QCoreApplication::processEvents();
+        if (n % 10 == 9 || clock.PerformanceCounter() - eventsDone >= eventGap) {
+            QCoreApplication::processEvents();
+            eventsDone = clock.PerformanceCounter();
+        }
         ++n;
     } while (Riding());
     if (ui->TimeloopBox->isChecked()) ShowLoopTime(clock.PerformanceCounter() - start, frequency, n);

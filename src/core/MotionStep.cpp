@@ -14,7 +14,7 @@ constexpr double SteepDropAngle = 0.6981317;
 // A train on a stretch flatter than this and slower than RestSpeed has come to rest.
 constexpr double RestSlope = 0.2;
 constexpr double RestSpeed = 0.5;
-constexpr int32_t MaxStepDelayMs = 1000;
+constexpr double MaxStepDelaySeconds = 1;
 
 bool IsUpright(int32_t quadrant) {
     return quadrant == 1 || quadrant == 2;
@@ -155,13 +155,15 @@ void StepOnTrack(TCoaster& c, float v, float theta, int32_t q0, const FreeFall& 
     RollOnTrack(c, ytrack, v, g, dt);
 }
 
-// Sleeps what is left of the step's real duration; an implausible measurement gives 1 ms.
-void PaceStep(uint32_t t0, int32_t stepDelayMs) {
+// Sleeps until the step's deadline; a step meant to last longer than a second is implausible and sleeps
+// 1 ms.
+void PaceStep(TCoaster& c, int64_t start) {
     TClock& clock = TClock::Current();
-    const int64_t elapsed = static_cast<int64_t>(clock.TimeOfDayMs()) - t0;
-    int64_t delay = stepDelayMs - elapsed;
-    if (delay < 0 || delay > MaxStepDelayMs) delay = 1;
-    clock.Sleep(static_cast<int32_t>(delay));
+    const double interval = static_cast<double>(c.TimeStep) / c.TimeScale;
+    if (interval <= MaxStepDelaySeconds)
+        c.Pacer.Pace(clock, start, interval);
+    else
+        clock.Sleep(1);
 }
 
 // A flying train rides until it leaves the view and crashes; one on the track until it leaves the
@@ -180,7 +182,7 @@ bool RunGoesOn(TCoaster& c) {
 } // namespace
 
 bool TCoaster::MoveCart() {
-    const uint32_t t0 = TClock::Current().TimeOfDayMs();
+    const int64_t start = TClock::Current().PerformanceCounter();
     const double dt = TimeStep, g = Gravity;
     const float v = Velocity, theta = Theta;
 
@@ -201,6 +203,6 @@ bool TCoaster::MoveCart() {
         StepOnTrack(*this, v, theta, q0, fall, g, dt);
     }
     DrawCarts();
-    PaceStep(t0, StepDelayMs);
+    PaceStep(*this, start);
     return RunGoesOn(*this);
 }

@@ -4,6 +4,7 @@
 // times virtual seconds, angles radians of screen directions (0 right, growing clockwise).
 #include "core/U_Splines.h"
 #include "platform/Canvas.h"
+#include "platform/Clock.h"
 #include "platform/PaintBox.h"
 #include "platform/Types.h"
 
@@ -296,7 +297,9 @@ class TCoaster : public TPaintBox {
     TRect CartRect, UpdateRect;
     bool HasCartRect = false;
     TrackPosition CartPos;
+    // Stored in the track file; the steps are paced to TimeStep / TimeScale exactly.
     int32_t StepDelayMs = 0;
+    TStepPacer Pacer;
     uint8_t Flying = 0;
     uint8_t Constrained = 0;
     float FlyHeight = 0;

@@ -1,23 +1,42 @@
 #include "platform/Clock.h"
 
-#include <QTime>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
-uint32_t TRealClock::TimeOfDayMs() {
-    return static_cast<uint32_t>(QTime::currentTime().msecsSinceStartOfDay());
+namespace {
+using Steady = std::chrono::steady_clock;
 }
 
 void TRealClock::Sleep(int32_t ms) {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+void TRealClock::SleepUntil(int64_t count) {
+    std::this_thread::sleep_until(Steady::time_point(std::chrono::nanoseconds(count)));
+}
+
 int64_t TRealClock::PerformanceCounter() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Steady::now().time_since_epoch()).count();
 }
 
 int64_t TRealClock::PerformanceFrequency() {
     return 1'000'000'000;
+}
+
+void TStepPacer::Pace(TClock& clock, int64_t start, double intervalSeconds) {
+    const double interval = intervalSeconds * static_cast<double>(clock.PerformanceFrequency());
+    const auto deadline = [&] {
+        return FFirstStart + std::llround(static_cast<double>(FSteps + 1) * interval);
+    };
+    // A step that follows its predecessor begins at that one's deadline or within an interval after it.
+    const int64_t due = deadline();
+    if (interval != FInterval || start < due || start > due + std::llround(interval)) {
+        FInterval = interval;
+        FFirstStart = start;
+        FSteps = 0;
+    } else {
+        ++FSteps;
+    }
+    clock.SleepUntil(deadline());
 }

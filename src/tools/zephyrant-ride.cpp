@@ -134,6 +134,7 @@ void CheckSpinnerRange(const TUpDown& spinner, std::string_view option, int valu
 class TUnpacedClock : public TRealClock {
   public:
     void Sleep(int32_t) override {}
+    void SleepUntil(int64_t) override {}
 };
 
 // Errors go to standard error in the words the window's boxes would show; the save dialog picks the

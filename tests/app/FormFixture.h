@@ -18,13 +18,16 @@
 #include <QTimer>
 #include <functional>
 
-// The built-in default ride in that view: it ends by itself after this many steps, each sleeping the whole
-// step delay on the manual clock.
+// The built-in default ride in that view: it ends by itself after this many steps of 0.07 s at three
+// times real time.
 constexpr int RideSteps = DefaultRide::Steps;
 constexpr int StepDelay = DefaultRide::StepDelayMs;
 constexpr int ResetWait = 100;
+using DefaultRide::StepsSleep;
+// A loop processes its events once 50 ms have passed: after its third step of 23.33 ms.
+constexpr int StepsBeforeEvents = 3;
 
-// Runs Action in the next run loop's message processing, after the loop's tenth step.
+// Runs Action in the next run loop's message processing, after the loop's third step.
 inline void DuringNextLoop(std::function<void()> action) {
     QTimer::singleShot(0, std::move(action));
 }

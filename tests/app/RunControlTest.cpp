@@ -20,7 +20,7 @@ float RunTimeAfter(int steps) {
 class RunControlTest : public FormTest {
   protected:
     RunControlTest() { StartUp(); }
-    // Real time slept from here on: ResetWait per reset, StepDelay per step.
+    // Real time slept from here on: ResetWait per reset, StepsSleep for the steps.
     int64_t Slept() const { return Clock.Slept - FSleptBefore; }
     void Measure() { FSleptBefore = Clock.Slept; }
 
@@ -42,7 +42,7 @@ TEST_F(FormTest, StartUpRidesTheDefaultTrackToItsEnd) {
     EXPECT_EQ(ui.VCRptLbl->text(), "   0.0 ");
     EXPECT_EQ(ui.ACRptLbl->text(), "   0.0 ");
     EXPECT_EQ(ui.Runrptlbl->text(), "  45.8 ");
-    EXPECT_EQ(ui.LoopTimeLbl->text(), " Avg loop time:  23.00 milliseconds");
+    EXPECT_EQ(ui.LoopTimeLbl->text(), " Avg loop time:  23.33 milliseconds");
     EXPECT_EQ(ui.PageControl->currentWidget(), ui.Runpage);
     EXPECT_EQ(HeadingText(ShownGrid(ui.DebugGrid), 0), "Time");
     EXPECT_EQ(Form.Paused, 0);
@@ -90,9 +90,9 @@ struct TInterruptedRun {
 
 class RunInterrupted : public RunControlTest, public ::testing::WithParamInterface<TInterruptedRun> {};
 
-// Pause, Reset or closing the window, handled in the run loop's message processing after its tenth step, set
-// the stop flag and end the loop there.
-TEST_P(RunInterrupted, EndsTheLoopAfterTenSteps) {
+// Pause, Reset or closing the window, handled in the run loop's first message processing (after its
+// third step, 50 ms in), set the stop flag and end the loop there.
+TEST_P(RunInterrupted, EndsTheLoopAtItsFirstEvents) {
     const TInterruptedRun& k = GetParam();
     DuringNextLoop([&] {
         switch (k.By) {
@@ -109,7 +109,7 @@ TEST_P(RunInterrupted, EndsTheLoopAfterTenSteps) {
     });
     Measure();
     Click(ui.StartBtn);
-    EXPECT_EQ(Slept(), k.Resets * ResetWait + 10 * StepDelay);
+    EXPECT_EQ(Slept(), k.Resets * ResetWait + StepsSleep(StepsBeforeEvents));
     EXPECT_EQ(Form.Tag, 1);
     EXPECT_EQ(Form.Paused, k.Paused);
     EXPECT_FLOAT_EQ(Coaster().RunTime, RunTimeAfter(k.StepsAfterwards));
@@ -128,26 +128,36 @@ TEST_P(RunInterrupted, EndsTheLoopAfterTenSteps) {
     const float gMax = Form.GMax;
     Measure();
     Click(ui.StartBtn);
-    EXPECT_EQ(Slept(), (RideSteps - 10) * StepDelay) << "no reset, the rest of the ride";
+    EXPECT_EQ(Slept(), StepsSleep(RideSteps) - StepsSleep(StepsBeforeEvents))
+        << "no reset, the rest of the ride";
     EXPECT_FLOAT_EQ(Coaster().RunTime, RunTimeAfter(RideSteps));
     EXPECT_GE(Form.GMax, gMax);
     EXPECT_NEAR(Form.GMax, DefaultRide::GMax, 0.01) << "the extremes go on over the pause";
     EXPECT_EQ(Form.Paused, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(RunControl, RunInterrupted,
-                         ::testing::Values(TInterruptedRun{"Pause", TInterruption::Pause, 1, 10, 1},
-                                           TInterruptedRun{"Reset", TInterruption::Reset, 2, 0, 0},
-                                           TInterruptedRun{"Close", TInterruption::Close, 1, 10, 0}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    RunControl, RunInterrupted,
+    ::testing::Values(TInterruptedRun{"Pause", TInterruption::Pause, 1, StepsBeforeEvents, 1},
+                      TInterruptedRun{"Reset", TInterruption::Reset, 2, 0, 0},
+                      TInterruptedRun{"Close", TInterruption::Close, 1, StepsBeforeEvents, 0}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(RunControlTest, ASlowLoopAnswersTheUserAfterEveryStep) {
+    ui.StepsSecUD->SetPosition(1); // a step of 1 s at three times real time lasts 333 ms
+    DuringNextLoop([&] { Click(ui.StopBtn); });
+    Click(ui.StartBtn);
+    EXPECT_EQ(Form.Paused, 1);
+    EXPECT_FLOAT_EQ(Coaster().RunTime, 1.0f) << "paused after the first step";
+}
 
 TEST_F(RunControlTest, StepWhilePausedGoesOneStepFurther) {
     DuringNextLoop([&] { Click(ui.StopBtn); });
     Click(ui.StartBtn);
     Measure();
     Click(ui.StepBtn);
-    EXPECT_EQ(Slept(), StepDelay);
-    EXPECT_FLOAT_EQ(Coaster().RunTime, RunTimeAfter(11));
+    EXPECT_EQ(Slept(), StepsSleep(StepsBeforeEvents + 1) - StepsSleep(StepsBeforeEvents));
+    EXPECT_FLOAT_EQ(Coaster().RunTime, RunTimeAfter(StepsBeforeEvents + 1));
     EXPECT_EQ(Form.Paused, 1);
     EXPECT_TRUE(Coaster().Running);
 }
@@ -159,7 +169,7 @@ TEST_F(RunControlTest, StepAfterAResetMovesOneStepAndStartResetsBack) {
     EXPECT_EQ(Form.Paused, 0);
     Measure();
     Click(ui.StartBtn);
-    EXPECT_EQ(Slept(), ResetWait + RideSteps * StepDelay);
+    EXPECT_EQ(Slept(), ResetWait + StepsSleep(RideSteps));
     EXPECT_FLOAT_EQ(Coaster().RunTime, RunTimeAfter(RideSteps));
 }
 
@@ -176,7 +186,7 @@ TEST_F(RunControlTest, StepOnAnEndedRunOnlyBeeps) {
 TEST_F(RunControlTest, StartAfterTheEndRidesAgainFromAReset) {
     Measure();
     Click(ui.StartBtn);
-    EXPECT_EQ(Slept(), ResetWait + RideSteps * StepDelay);
+    EXPECT_EQ(Slept(), ResetWait + StepsSleep(RideSteps));
     EXPECT_FLOAT_EQ(Coaster().RunTime, RunTimeAfter(RideSteps));
     EXPECT_TRUE(System.Beeps.empty());
 }
@@ -199,7 +209,7 @@ TEST_F(RunControlTest, ARunThatEndsOnItsFirstStepReportsItAtRest) {
     ui.VZeroUD->SetPosition(0);
     Measure();
     Click(ui.StartBtn);
-    EXPECT_EQ(Slept(), ResetWait + StepDelay);
+    EXPECT_EQ(Slept(), ResetWait + StepsSleep(1));
     EXPECT_FLOAT_EQ(c.RunTime, TimeStep);
     EXPECT_FALSE(c.Running);
     EXPECT_EQ(ui.VCRptLbl->text(), "   0.0 ");
@@ -269,10 +279,10 @@ TEST_F(RunControlTest, TheLoopTimeIsShownOnlyWhenAskedAndMeasurable) {
     EXPECT_EQ(ui.LoopTimeLbl->text(), "unchanged");
     TClock::SetCurrent(&Clock);
 
-    // Ten steps per second at three times real time: 33 ms a step, the reset before the loop not counted.
+    // Ten steps per second at three times real time: 33.33 ms a step, the reset before the loop not counted.
     ui.StepsSecUD->SetPosition(10);
     Click(ui.StartBtn);
-    EXPECT_EQ(ui.LoopTimeLbl->text(), " Avg loop time:  33.00 milliseconds");
+    EXPECT_EQ(ui.LoopTimeLbl->text(), " Avg loop time:  33.33 milliseconds");
 }
 
 } // namespace

@@ -168,11 +168,11 @@ TEST_F(RunReportsTest, StartAfterPauseWritesFromTheFirstDataRowAgain) {
     ui.DebugBox->setChecked(true);
     DuringNextLoop([&] { Click(ui.StopBtn); });
     Click(ui.StartBtn);
-    ASSERT_EQ(ShownGrid(ui.DebugGrid).rowCount(), 10);
+    ASSERT_EQ(ShownGrid(ui.DebugGrid).rowCount(), StepsBeforeEvents);
     Click(ui.StartBtn);
     const QAbstractItemModel& grid = ShownGrid(ui.DebugGrid);
-    EXPECT_EQ(grid.rowCount(), RideSteps - 10);
-    EXPECT_EQ(CellText(grid, 0, 0), " 0.77");
+    EXPECT_EQ(grid.rowCount(), RideSteps - StepsBeforeEvents);
+    EXPECT_EQ(CellText(grid, 0, 0), " 0.28") << "the fourth step's time";
 }
 
 TEST_F(RunReportsTest, TheRideRecordHoldsTheResetAndEveryStepAcrossAPause) {

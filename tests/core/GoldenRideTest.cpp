@@ -35,6 +35,6 @@ TEST_F(GoldenRideTest, TheDefaultTrackComesToRestInTheRunOut) {
     EXPECT_FALSE(flew);
     EXPECT_NEAR(gMax, DefaultRide::GMax, 5e-3);
     EXPECT_NEAR(flyMax, DefaultRide::FlyMax, 5e-3);
-    // Every step slept its whole step delay on a clock that only moves when slept.
-    EXPECT_EQ(Clock.Slept, DefaultRide::Steps * DefaultRide::StepDelayMs);
+    // The steps end 70/3 ms apart on a clock that only moves when slept.
+    EXPECT_EQ(Clock.Slept, DefaultRide::StepsSleep(DefaultRide::Steps));
 }

@@ -419,24 +419,53 @@ TEST_F(MotionStepTest, ATrackOfFewerThanTwoPointsEndsTheRunAtOnce) {
 TEST_F(MotionStepTest, AStepSleepsWhatIsLeftOfItsRealDuration) {
     const struct {
         const char* Name;
-        int32_t StepDelayMs;
-        uint32_t Start, Spent;
-        int64_t Slept;
+        float TimeStep, TimeScale;
+        int64_t Spent, Slept;
     } cases[] = {
-        {"5 ms spent", 23, 1000, 5, 18},         {"no time spent", 23, 1000, 0, 23},
-        {"exactly the step", 23, 1000, 23, 0},   {"slower than the step", 23, 1000, 30, 1},
-        {"a huge step delay", 5000, 1000, 5, 1}, {"passing midnight", 23, TTickingClock::MsPerDay - 2, 5, 1},
+        {"5 ms spent", 0.069f, 3, 5, 18},       {"no time spent", 0.069f, 3, 0, 23},
+        {"exactly the step", 0.069f, 3, 23, 0}, {"slower than the step", 0.069f, 3, 30, 0},
+        {"a huge step delay", 5, 1, 5, 1},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.Name);
         TTickingClock clock;
-        clock.Now = k.Start;
+        clock.Now = 1000;
         clock.Tick = k.Spent;
         TClock::SetCurrent(&clock);
         host->ResetRun(5);
-        host->StepDelayMs = k.StepDelayMs;
+        host->TimeStep = k.TimeStep;
+        host->TimeScale = k.TimeScale;
         host->MoveCart();
         EXPECT_EQ(clock.Slept, k.Slept);
+        TClock::SetCurrent(&Clock);
+    }
+}
+
+// 0.07 s at three times real time is 23.33 ms, which no whole number of milliseconds per step gives.
+TEST_F(MotionStepTest, StepsKeepToDeadlinesCountedFromTheFirstStep) {
+    const struct {
+        const char* Name;
+        int64_t Spent;
+        std::vector<int64_t> Ends; // of the steps, from the first one's start
+    } cases[] = {
+        {"steps that fit", 5, {23, 47, 70, 93}},
+        {"one slow step is made up for", 30, {30, 47, 70, 93}},
+        {"a step late by more than a whole step starts the count again", 60, {60, 120, 143, 167}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TTickingClock clock;
+        TClock::SetCurrent(&clock);
+        host->ResetRun(5);
+        host->TimeStep = 0.07f;
+        host->TimeScale = 3;
+        std::vector<int64_t> ends;
+        for (int step = 0; step < 4; ++step) {
+            clock.Tick = step == 0 || (step == 1 && k.Spent == 60) ? k.Spent : 5;
+            host->MoveCart();
+            ends.push_back(clock.Now);
+        }
+        EXPECT_EQ(ends, k.Ends);
         TClock::SetCurrent(&Clock);
     }
 }

@@ -86,7 +86,7 @@ class WorldSizingWindowTest : public FormTest {
 // spinner while the Y spinner still reads 0 moves the track down by 61 pixels and writing the Y spinner
 // moves it back, each time with a reset from within.
 TEST_F(WorldSizingWindowTest, StartUpMovesTheTrackAndBackWithoutChangingTheRide) {
-    EXPECT_EQ(Clock.Slept, 3 * ResetWait + RideSteps * StepDelay) << "Start's reset and one for each move";
+    EXPECT_EQ(Clock.Slept, 3 * ResetWait + StepsSleep(RideSteps)) << "Start's reset and one for each move";
     CoasterHost bare(800, 305);
     bare->SetTimeScale(3);
     bare->ResetRun(5);
