@@ -3,6 +3,7 @@
 #include "platform/Numbers.h"
 
 #include <QStringList>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -11,6 +12,9 @@ const QStringList DebugHeadings = {"Time", "Xval",     "Yval",     "Theta", "V",
 // Column 12 is never written.
 constexpr int DebugColumns = 13;
 constexpr int IndexColumn = 11;
+// New rows reach the grid at most this often: the grid is laid out and painted once per batch, and
+// nobody reads faster.
+constexpr int BatchMs = 40;
 } // namespace
 
 TDebugRows::TDebugRows(QObject* parent) : QAbstractTableModel(parent) {}
@@ -43,8 +47,7 @@ void TDebugRows::Write(int32_t r, const TRunReport& report) {
     FRows[i] = {{report.RunTime, report.X, report.Y, report.Theta, report.Velocity, report.Vx, report.Vy,
                  report.AccelTang, report.AccelNorm, report.GForce, report.Distance},
                 report.Index};
-    if (FFirstWritten == SIZE_MAX)
-        QMetaObject::invokeMethod(this, &TDebugRows::ShowWrittenRows, Qt::QueuedConnection);
+    if (FFirstWritten == SIZE_MAX) QTimer::singleShot(BatchMs, this, &TDebugRows::ShowWrittenRows);
     FFirstWritten = std::min(FFirstWritten, i);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The rows of the debug grid: each report's values kept compactly and formatted only where the grid
-// shows them. New rows reach the grid in batches, when the window processes its events, so that a step
-// costs the same whatever the grid holds.
+// shows them. New rows reach the grid in batches, when the window processes its events 40 ms after the
+// first row of a batch was written, so that a step costs the same whatever the grid holds.
 #include "app/RunReports.h"
 
 #include <QAbstractTableModel>

@@ -51,6 +51,7 @@ TForm1::TForm1(TStartMode mode, QWidget* parent)
     Q_INIT_RESOURCE(zephyrant);
     ui->setupUi(this);
     BindSpinners();
+    FixReportLabelSizes();
     DebugRows = new TDebugRows(this);
     ui->DebugGrid->setModel(DebugRows);
     connect(DebugRows, &TDebugRows::rowsShown, ui->DebugGrid,

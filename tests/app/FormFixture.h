@@ -32,9 +32,9 @@ inline void DuringNextLoop(std::function<void()> action) {
     QTimer::singleShot(0, std::move(action));
 }
 
-// The debug grid as the user sees it: the rows written so far reach it when events are processed.
+// The debug grid as the user sees it: the rows written so far reach it in a batch 40 ms later.
 inline const QAbstractItemModel& ShownGrid(const QTableView* grid) {
-    QCoreApplication::processEvents();
+    QTest::qWait(50);
     return *grid->model();
 }
 inline QString CellText(const QAbstractItemModel& grid, int row, int column) {

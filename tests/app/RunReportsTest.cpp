@@ -147,7 +147,7 @@ TEST_F(RunReportsTest, StartWritesOneDebugRowPerStepBelowTheHeadings) {
     }
 }
 
-TEST_F(RunReportsTest, RowsWrittenBetweenEventsReachTheGridInOneBatch) {
+TEST_F(RunReportsTest, RowsWrittenWithinABatchReachTheGridTogether) {
     ui.DebugBox->setChecked(true);
     const QAbstractItemModel& grid = *ui.DebugGrid->model();
     QSignalSpy inserted(&grid, &QAbstractItemModel::rowsInserted);
@@ -155,7 +155,8 @@ TEST_F(RunReportsTest, RowsWrittenBetweenEventsReachTheGridInOneBatch) {
         Coaster().RunTime = step * 0.07f;
         Form.ReportValues();
     }
-    EXPECT_EQ(grid.rowCount(), 1) << "the heading row's one data row until events are processed";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.rowCount(), 1) << "the heading row's one data row until the batch is due";
     ShownGrid(ui.DebugGrid);
     EXPECT_EQ(inserted.count(), 1);
     ASSERT_EQ(grid.rowCount(), 5);
