@@ -54,7 +54,7 @@ void SamplePath(TCoaster& c) {
 // The landscape just drawn on the view becomes the background that the carts are composed over.
 void CaptureBackground(TCoaster& c) {
     for (TBitmap* bitmap : {&c.BackgroundBitmap, &c.FrameBitmap}) {
-        bitmap->SetSize(c.width(), c.height());
+        bitmap->SetSize(c.width(), c.height(), c.Image().devicePixelRatio());
         bitmap->Canvas().CopyRect(c.ClientRect(), c.Canvas(), c.ClientRect());
     }
 }

@@ -1,12 +1,12 @@
 #pragma once
-// A drawing surface over an RGB32 QImage that keeps its pen and brush between calls. It rasterises
-// by itself, with the classic pixel rules: a thin line leaves out its end pixel, a wide line has
-// round ends, shapes fill the pixels whose centres lie inside them, rectangles exclude their right
-// and bottom edges.
+// A drawing surface over an RGB32 QImage that keeps its pen and brush between calls. It draws with Qt's
+// painter, aliased so that every pixel has one of the pure colours, in logical pixels: on an image whose
+// device pixel ratio is 2 everything is drawn at twice the resolution.
 #include "platform/Types.h"
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <vector>
 
 inline const QColor clBlack{0x00, 0x00, 0x00};
@@ -22,7 +22,6 @@ enum class TBrushStyle { Solid, Clear };
 class TCanvas {
   public:
     explicit TCanvas(QImage& image);
-    ~TCanvas();
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
 
@@ -35,41 +34,44 @@ class TCanvas {
     TBrushStyle BrushStyle() const { return FBrushStyle; }
     void SetBrushStyle(TBrushStyle s) { FBrushStyle = s; }
 
-    // The drawable area: the whole image, empty while the image has no pixels.
+    // The drawable area in logical pixels: the whole image, empty while the image has no pixels.
     TRect ClipRect() const;
-    // With the brush colour, whatever the brush style.
+    // Drawing is confined to the rectangle until Unclip; an empty one clips everything away.
+    void Clip(const TRect& r);
+    void Unclip();
+    // With the brush colour, whatever the brush style; right and bottom edges excluded.
     void FillRect(const TRect& r);
     void MoveTo(int x, int y);
-    // From the pen position to (x, y), where the pen moves. Width 1 leaves out the end pixel; a wider
-    // pen covers the pixels within half its width of the segment, so consecutive lines join smoothly.
+    // From the pen position to (x, y), where the pen moves; the pen has round ends.
     void LineTo(int x, int y);
-    // The ellipse inscribed in the box (right and bottom excluded): a one-pixel outline with the pen,
-    // the inside with the brush unless it is clear.
+    // Through the points in turn with round joins; the pen ends at the last.
+    void Polyline(const std::vector<TPoint>& points);
+    // The ellipse inscribed in the box (right and bottom excluded): outlined with the pen, the inside
+    // with the brush unless it is clear.
     void Ellipse(int x1, int y1, int x2, int y2);
     // Filled with the brush (even-odd rule), outlined with the pen through every corner.
     void Polygon(const TPoint* points, int count);
-    // Plain copy of another canvas's rectangle onto this canvas's rectangle of the same size.
+    // Plain copy of another canvas's rectangle onto this canvas's rectangle of the same size; both
+    // images have the same device pixel ratio.
     void CopyRect(const TRect& dest, TCanvas& source, const TRect& src);
+    // Ends the painting on the image: before the image is replaced.
+    void End();
 
     QImage& Image() { return FImage; }
 
-    // Pixel columns Lo to Hi of a row; Lo > Hi for a row without pixels.
-    struct TSpan {
-        int64_t Lo = 1, Hi = 0;
-    };
-
   private:
+    // The painter on the image, begun at the first drawing; null while the image has no pixels.
+    QPainter* Painter();
+    QPainter* PenPainter();
+    QPainter* ShapePainter();
     QImage& FImage;
+    QPainter FPainter;
     QColor FPenColor = clBlack;
     int FPenWidth = 1;
     QColor FBrushColor = clWhite;
     TBrushStyle FBrushStyle = TBrushStyle::Solid;
     TPoint FPenPos;
-    // A polygon's edges and where they cross the row being filled; kept to spare allocations.
-    struct TEdgeWalk;
-    std::vector<TEdgeWalk> FEdges;
-    std::vector<int64_t> FCrossings;
-    std::vector<TSpan> FEllipseRows;
+    std::vector<QPoint> FPoints;
 };
 
 // An off-screen image with a canvas.
@@ -77,8 +79,9 @@ class TBitmap {
   public:
     TBitmap() : FCanvas(FImage) {}
     TCanvas& Canvas() { return FCanvas; }
-    // New pixels are white; an unchanged size keeps the picture.
-    void SetSize(int width, int height);
+    // In logical pixels at the device pixel ratio; new pixels are white; an unchanged size keeps the
+    // picture.
+    void SetSize(int width, int height, qreal ratio = 1);
     int Width() const { return FImage.width(); }
     int Height() const { return FImage.height(); }
     const QImage& Image() const { return FImage; }
@@ -87,3 +90,6 @@ class TBitmap {
     QImage FImage;
     TCanvas FCanvas;
 };
+
+// A white RGB32 image of a logical size at a device pixel ratio.
+QImage WhiteImage(QSize size, qreal ratio);

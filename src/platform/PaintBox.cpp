@@ -1,8 +1,10 @@
 #include "platform/PaintBox.h"
 
+#include <QBackingStore>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 namespace {
 TMouseButton ButtonOf(const QMouseEvent* e) {
@@ -28,18 +30,41 @@ void TPaintBox::Invalidate() {
 }
 
 void TPaintBox::Flush(const TRect& r) {
-    const QRect area = QRect(r.Left, r.Top, r.Width(), r.Height()) & rect();
-    // Inside a paint event the whole image is being shown anyway, and a repaint there would recurse.
-    if (area.isEmpty() || !isVisible() || testAttribute(Qt::WA_WState_InPaintEvent)) return;
-    FFlushing = true;
-    repaint(area);
-    FFlushing = false;
+    // Inside a paint event the whole image is being shown anyway.
+    if (!isVisible() || testAttribute(Qt::WA_WState_InPaintEvent)) return;
+    // What the user sees of the rectangle: a scroll area's viewport and widgets above the view cut it.
+    const QRegion area = visibleRegion() & QRect(r.Left, r.Top, r.Width(), r.Height());
+    QWidget* top = window();
+    QBackingStore* store = top->backingStore();
+    // The window's pixels reach the screen through the nearest native widget, the window itself unless
+    // a native child lies in between.
+    QWidget* native = this;
+    while (!native->isWindow() && !native->internalWinId())
+        native = native->parentWidget();
+    QWindow* surface = native->windowHandle();
+    if (area.isEmpty() || !store || !surface || !surface->isExposed()) return;
+    const QPoint offset = mapTo(top, QPoint(0, 0));
+    const QRect box = area.boundingRect();
+    const qreal ratio = FImage.devicePixelRatio();
+    store->beginPaint(area.translated(offset));
+    {
+        QPainter p(store->paintDevice());
+        if (area.rectCount() > 1) p.setClipRegion(area.translated(offset));
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QRectF(box.translated(offset)), FImage,
+                    QRectF(box.left() * ratio, box.top() * ratio, box.width() * ratio, box.height() * ratio));
+    }
+    store->endPaint();
+    store->flush(area.translated(mapTo(native, QPoint(0, 0))), surface, native->mapTo(top, QPoint(0, 0)));
 }
 
 void TPaintBox::paintEvent(QPaintEvent* event) {
-    if (!FFlushing && OnPaint) OnPaint();
+    if (OnPaint) OnPaint();
+    const QRect area = event->rect();
+    const qreal ratio = FImage.devicePixelRatio();
     QPainter p(this);
-    p.drawImage(event->rect(), Image(), event->rect());
+    p.drawImage(QRectF(area), Image(),
+                QRectF(area.left() * ratio, area.top() * ratio, area.width() * ratio, area.height() * ratio));
 }
 
 TCanvas& TPaintBox::Canvas() {
@@ -53,9 +78,10 @@ const QImage& TPaintBox::Image() {
 }
 
 void TPaintBox::SyncImageSize() {
-    if (FImage.size() == size()) return;
-    FImage = QImage(size(), QImage::Format_RGB32);
-    FImage.fill(Qt::white);
+    const qreal ratio = devicePixelRatioF();
+    if (FImage.deviceIndependentSize().toSize() == size() && FImage.devicePixelRatio() == ratio) return;
+    FCanvas.End();
+    FImage = WhiteImage(size(), ratio);
 }
 
 void TPaintBox::resizeEvent(QResizeEvent*) {

@@ -1,6 +1,6 @@
 #pragma once
-// A widget with its own backing image and a canvas on it: drawing code draws at any time,
-// the widget shows the image.
+// A widget with its own backing image and a canvas on it: drawing code draws at any time, the widget
+// shows the image. The image has the screen's device pixel ratio.
 #include "platform/Canvas.h"
 
 #include <QWidget>
@@ -23,7 +23,8 @@ class TPaintBox : public QWidget {
 
     // A full repaint later: runs OnPaint, then shows the image.
     void Invalidate();
-    // Shows a rectangle of the image at once, without running OnPaint.
+    // Shows a rectangle of the image at once, without running OnPaint and without painting any other
+    // widget: the rectangle goes straight into the window's backing store and onto the screen.
     void Flush(const TRect& r);
 
     // Opened on a right-button release over the widget, after OnMouseUp.
@@ -45,5 +46,4 @@ class TPaintBox : public QWidget {
     void SyncImageSize();
     QImage FImage;
     TCanvas FCanvas;
-    bool FFlushing = false;
 };

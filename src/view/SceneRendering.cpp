@@ -29,13 +29,11 @@ void TCoaster::DrawLandscape() {
     canvas.SetBrushColor(clRed);
     canvas.SetPenWidth(TrackPenWidth);
     canvas.SetPenColor(clBlack);
-    for (int32_t i = 0; i < PathCount; ++i) {
-        const int32_t x = Trunc(Path[i].X), y = Trunc(Path[i].Y);
-        if (i == 0)
-            canvas.MoveTo(x, y);
-        else
-            canvas.LineTo(x, y);
-    }
+    std::vector<TPoint> track;
+    track.reserve(static_cast<size_t>(PathCount));
+    for (int32_t i = 0; i < PathCount; ++i)
+        track.push_back({Trunc(Path[i].X), Trunc(Path[i].Y)});
+    canvas.Polyline(track);
     canvas.SetPenWidth(1);
 }
 
@@ -47,13 +45,10 @@ void TCoaster::DrawDesign(int32_t steps) {
     canvas.SetPenColor(clBlack);
     canvas.SetPenWidth(1);
     // Without control points there is no curve, nor markers; the templates still take clicks and show.
-    for (int32_t i = 0; Spline.PointCount() > 0 && i <= steps; ++i) {
-        const TPoint p = CurvePoint(Spline, i, steps);
-        if (i == 0)
-            canvas.MoveTo(p.X, p.Y);
-        else
-            canvas.LineTo(p.X, p.Y);
-    }
+    std::vector<TPoint> curve;
+    for (int32_t i = 0; Spline.PointCount() > 0 && i <= steps; ++i)
+        curve.push_back(CurvePoint(Spline, i, steps));
+    canvas.Polyline(curve);
     if (!DesignMode) return;
     for (const auto& t : Templates)
         t->Draw();

@@ -66,10 +66,14 @@ TEST_F(SceneRendering, GroundBandOfHorizonHeightRowsUnderTheSky) {
 TEST_F(SceneRendering, TrackPathIsAThreePixelBlackLine) {
     ResetOnto(LevelTrack);
     EXPECT_EQ(BlackRows(400, 0, ViewHeight), (std::vector<int>{149, 150, 151}));
-    // Round ends reach one pixel past the end points.
-    EXPECT_EQ(BlackRows(99, 0, ViewHeight), (std::vector<int>{149, 150, 151}));
+    EXPECT_EQ(BlackRows(101, 0, ViewHeight), (std::vector<int>{149, 150, 151}));
+    EXPECT_EQ(BlackRows(699, 0, ViewHeight), (std::vector<int>{149, 150, 151}));
+    // Round ends reach less than the pen's half width past the end points.
+    for (int x : {99, 100, 700, 701})
+        for (int y : BlackRows(x, 0, ViewHeight))
+            EXPECT_TRUE(y >= 149 && y <= 151) << x << "," << y;
     EXPECT_EQ(BlackRows(98, 0, ViewHeight), std::vector<int>{});
-    EXPECT_EQ(BlackRows(701, 0, ViewHeight), (std::vector<int>{149, 150, 151}));
+    EXPECT_EQ(BlackRows(702, 0, ViewHeight), std::vector<int>{});
 
     CoasterHost standard(ViewWidth, ViewHeight);
     standard->ResetRun(5);
