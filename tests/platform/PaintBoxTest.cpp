@@ -1,0 +1,105 @@
+// The view's own surface: what a flush shows, where, and what it leaves alone.
+#include "platform/PaintBox.h"
+
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject {
+    bool eventFilter(QObject*, QEvent* e) override {
+        Paints += e->type() == QEvent::Paint;
+        return false;
+    }
+    int Paints = 0;
+};
+
+QImage Screen(QWidget& window) {
+    return window.screen()->grabWindow(window.winId()).toImage();
+}
+
+// A window with a view of 200 x 100 and a label below it.
+struct ViewWindow {
+    ViewWindow() {
+        auto* layout = new QVBoxLayout(&Window);
+        View->setFixedSize(200, 100);
+        layout->addWidget(View);
+        layout->addWidget(Label);
+        Window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
+        QCoreApplication::processEvents();
+    }
+    void Fill(const QColor& colour) {
+        View->Canvas().SetBrushColor(colour);
+        View->Canvas().FillRect(View->ClientRect());
+    }
+    QWidget Window;
+    TPaintBox* View = new TPaintBox(&Window);
+    QLabel* Label = new QLabel("label", &Window);
+};
+
+TEST(PaintBox, AFlushShowsItsRectangleAtOnceAndPaintsNoOtherWidget) {
+    ViewWindow w;
+    PaintCounter labelPaints, viewPaints;
+    w.Label->installEventFilter(&labelPaints);
+    w.View->installEventFilter(&viewPaints);
+    w.Label->setText("a new text");
+    w.Fill(Qt::red);
+    w.View->Flush({10, 10, 50, 40});
+    EXPECT_EQ(labelPaints.Paints, 0) << "the label waits for the event processing";
+    EXPECT_EQ(viewPaints.Paints, 0) << "no paint handler runs";
+    const QImage screen = Screen(w.Window);
+    const QPoint at = w.View->mapTo(&w.Window, QPoint(0, 0));
+    EXPECT_EQ(screen.pixel(at + QPoint(10, 10)) | 0xFF000000, qRgb(255, 0, 0));
+    EXPECT_EQ(screen.pixel(at + QPoint(49, 39)) | 0xFF000000, qRgb(255, 0, 0));
+    EXPECT_NE(screen.pixel(at + QPoint(50, 40)) | 0xFF000000, qRgb(255, 0, 0)) << "outside the rectangle";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(labelPaints.Paints, 1);
+}
+
+TEST(PaintBox, AnInvalidateFollowedByAFlushStillRunsThePaintHandler) {
+    ViewWindow w;
+    int handled = 0;
+    w.View->OnPaint = [&] { ++handled; };
+    w.View->Invalidate();
+    w.View->Flush(w.View->ClientRect());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(handled, 1);
+}
+
+// In a scroll area the flush shows what lies in the viewport, where it lies, and nothing beside it.
+TEST(PaintBox, InAScrollAreaAFlushShowsOnlyTheScrolledVisiblePart) {
+    QScrollArea area;
+    area.setFixedSize(150, 120);
+    auto* view = new TPaintBox;
+    view->resize(400, 300);
+    area.setWidget(view);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    area.horizontalScrollBar()->setValue(100);
+    area.verticalScrollBar()->setValue(50);
+    QCoreApplication::processEvents();
+    const QImage before = Screen(area);
+    view->Canvas().SetBrushColor(Qt::red);
+    view->Canvas().FillRect(view->ClientRect());
+    view->Flush(view->ClientRect());
+    const QImage after = Screen(area);
+    const QRect viewport(area.viewport()->mapTo(&area, QPoint(0, 0)), area.viewport()->size());
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x) {
+            const bool red = (after.pixel(x, y) | 0xFF000000) == qRgb(255, 0, 0);
+            if (viewport.contains(x, y))
+                ASSERT_TRUE(red) << x << "," << y;
+            else
+                ASSERT_EQ(after.pixel(x, y), before.pixel(x, y))
+                    << "the frame and scroll bars at " << x << "," << y;
+        }
+}
+
+} // namespace
