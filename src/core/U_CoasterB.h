@@ -201,12 +201,17 @@ class TCoaster : public TPaintBox {
     // Drawing.
     void DrawLandscape();
     void DrawDesign(int32_t steps);
+    // Where the design drawing puts the curve's points (at the given number of segments) and then the
+    // markers, for working out what a change of the curve touches.
+    std::vector<TPoint> DesignPoints(int32_t steps) const;
     void CoasterPaint();
     void DrawCarts();
     // Drawn onto the view and shown at once, where a repaint request would show it only later:
     // the design drawing or the run's, by the mode (CoasterPaint), or the design drawing itself.
     void Redraw();
     void RedrawDesign(int32_t steps);
+    // The design drawing within the rectangle alone, shown there.
+    void RedrawDesign(const TRect& band, int32_t steps);
     // Landscape and the background of the carts anew (after a change of the horizon), shown at once.
     void RedrawLandscape();
 

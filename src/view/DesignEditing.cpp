@@ -3,6 +3,7 @@
 #include "core/U_CoasterB.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Numbers.h"
@@ -11,6 +12,35 @@
 namespace {
 constexpr float MarkerReach = 5;     // pixels on both axes around a marker
 constexpr int32_t DragSegments = 50; // a coarser curve keeps dragging smooth
+
+// The box around everything of the design drawing that moved from before to after (curve points, then
+// markers, as DesignPoints gives them): the curve's pieces on both sides of a moved point, the moved
+// markers, with room for the pen, the markers' radius and the finer curve between the points; empty
+// when nothing moved.
+TRect ChangedBand(const std::vector<TPoint>& before, const std::vector<TPoint>& after) {
+    constexpr int32_t Margin = 5;
+    TRect band;
+    bool moved = false;
+    const auto include = [&](TPoint p) {
+        const TRect around{p.X - Margin, p.Y - Margin, p.X + Margin + 1, p.Y + Margin + 1};
+        band = !moved ? around
+                      : TRect{std::min(band.Left, around.Left), std::min(band.Top, around.Top),
+                              std::max(band.Right, around.Right), std::max(band.Bottom, around.Bottom)};
+        moved = true;
+    };
+    const size_t curvePoints = static_cast<size_t>(DragSegments) + 1;
+    for (size_t k = 0; k < after.size(); ++k) {
+        if (after[k] == before[k]) continue;
+        const bool onCurve = k < curvePoints;
+        const size_t first = onCurve && k > 0 ? k - 1 : k;
+        const size_t last = onCurve && k + 1 < curvePoints ? k + 1 : k;
+        for (size_t j = first; j <= last; ++j) {
+            include(before[j]);
+            include(after[j]);
+        }
+    }
+    return band;
+}
 
 // The first template in list order with a handle at Q becomes the one under edit.
 void PickUpTemplateAt(TCoaster& coaster, TPoint q) {
@@ -96,6 +126,7 @@ void TCoaster::CoasterMouseMove(int32_t x, int32_t y) {
     }
     ShowMousePos(x, y);
     if (DragIndex < 0) return;
+    const std::vector<TPoint> before = DesignPoints(DragSegments);
     const float px = static_cast<float>(x + DragOffset.X);
     const float py = static_cast<float>(y + DragOffset.Y);
     Spline.SetPoint(static_cast<uint16_t>(DragIndex), px, py);
@@ -109,7 +140,7 @@ void TCoaster::CoasterMouseMove(int32_t x, int32_t y) {
     else if (py > ScreenBottom)
         ScreenBottom = py;
     // Drawn and shown at once: a repaint request would come later and draw the finer curve.
-    RedrawDesign(DragSegments);
+    RedrawDesign(ChangedBand(before, DesignPoints(DragSegments)), DragSegments);
 }
 
 void TCoaster::CoasterMouseUp(TMouseButton button, int32_t x, int32_t y) {

@@ -45,9 +45,8 @@ void TCoaster::DrawDesign(int32_t steps) {
     canvas.SetPenColor(clBlack);
     canvas.SetPenWidth(1);
     // Without control points there is no curve, nor markers; the templates still take clicks and show.
-    std::vector<TPoint> curve;
-    for (int32_t i = 0; Spline.PointCount() > 0 && i <= steps; ++i)
-        curve.push_back(CurvePoint(Spline, i, steps));
+    std::vector<TPoint> curve = DesignPoints(steps);
+    curve.resize(std::min(curve.size(), static_cast<size_t>(steps) + 1));
     canvas.Polyline(curve);
     if (!DesignMode) return;
     for (const auto& t : Templates)
@@ -59,6 +58,17 @@ void TCoaster::DrawDesign(int32_t steps) {
         const TPoint m = Rounded(MarkerPoint(i));
         canvas.Ellipse(m.X - MarkerRadius, m.Y - MarkerRadius, m.X + MarkerRadius, m.Y + MarkerRadius);
     }
+}
+
+std::vector<TPoint> TCoaster::DesignPoints(int32_t steps) const {
+    std::vector<TPoint> points;
+    if (Spline.PointCount() == 0) return points;
+    points.reserve(static_cast<size_t>(steps + 1 + Spline.PointCount()));
+    for (int32_t i = 0; i <= steps; ++i)
+        points.push_back(CurvePoint(Spline, i, steps));
+    for (int32_t i = 1; i <= Spline.PointCount(); ++i)
+        points.push_back(Rounded(MarkerPoint(i)));
+    return points;
 }
 
 void TCoaster::CoasterPaint() {
@@ -78,4 +88,12 @@ void TCoaster::Redraw() {
 void TCoaster::RedrawDesign(int32_t steps) {
     DrawDesign(steps);
     Flush(ClientRect());
+}
+
+void TCoaster::RedrawDesign(const TRect& band, int32_t steps) {
+    TCanvas& canvas = Canvas();
+    canvas.Clip(band);
+    DrawDesign(steps);
+    canvas.Unclip();
+    Flush(band);
 }

@@ -85,6 +85,31 @@ TEST_F(DesignEditing, EveryMoveOfADragRedrawsWithTheMarkerUnderTheMouse) {
     Release({85, 150});
 }
 
+// A move redraws the band the curve changed in, with its markers and the templates crossing it: the
+// view then looks as a full drawing of the coarse curve does, and nothing outside the band is touched.
+TEST_F(DesignEditing, AMoveRedrawsOnlyTheBandWhereTheCurveChanged) {
+    auto* line = new TLine(&C);
+    line->P1 = line->P2 = line->NewP2 = {20, 150};
+    line->NewP2 = {700, 150};
+    C.Templates.emplace_back(line);
+    C.DrawDesign(50);
+    const QPoint farAway(790, 5);
+    C.Canvas().SetBrushColor(clYellow);
+    C.Canvas().FillRect({farAway.x(), farAway.y(), farAway.x() + 1, farAway.y() + 1});
+    Press(Marker2);
+    MoveTo({85, 150});
+    const QImage moved = C.Image().copy();
+    EXPECT_EQ(moved.pixelColor(farAway), clYellow) << "outside the band";
+    C.DrawDesign(50);
+    const QImage full = C.Image().copy();
+    int differences = 0;
+    for (int y = 0; y < full.height(); ++y)
+        for (int x = 0; x < full.width(); ++x)
+            differences += moved.pixel(x, y) != full.pixel(x, y) && QPoint(x, y) != farAway;
+    EXPECT_EQ(differences, 0);
+    Release({85, 150});
+}
+
 TEST_F(DesignEditing, MarkersWithinReachDragTheLowerIndex) {
     // Markers 1 and 2 lie at x = 100 and x = (100 + 4 * 102 + 104) / 6 = 102.
     SetTrack({{100, 200}, {102, 200}, {104, 200}, {300, 200}});
