@@ -20,8 +20,14 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -O ctest.log
 	@BUILD=$(BUILD) scripts/test-extra
 
+# Every benchmark offscreen, then the window's under an X server of their own (xcb), where what users
+# see costs what it costs on a real display.
+BENCH_ARGS = --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+BENCH_ON_X = bench_app bench_view bench_design
 bench: build
-	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+	@for b in $(BUILD)/bench_*; do echo "== $$b (offscreen)"; QT_QPA_PLATFORM=offscreen $$b $(BENCH_ARGS); done
+	@for b in $(BENCH_ON_X); do echo "== $(BUILD)/$$b (xcb)"; \
+	  xvfb-run -a -s "-screen 0 4096x2048x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb $(BUILD)/$$b $(BENCH_ARGS); done
 
 ride: build
 	$(BUILD)/zephyrant-ride --summary
