@@ -16,15 +16,21 @@ QPainter* TCanvas::Painter() {
     return &FPainter;
 }
 
+// The painter's pen and brush change only when the canvas's do: every change makes the painter work
+// out its drawing state again.
 QPainter* TCanvas::PenPainter() {
     QPainter* p = Painter();
-    if (p) p->setPen(QPen(FPenColor, FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (p && (p->pen().color() != FPenColor || p->pen().width() != FPenWidth))
+        p->setPen(QPen(FPenColor, FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     return p;
 }
 
 QPainter* TCanvas::ShapePainter() {
     QPainter* p = PenPainter();
-    if (p) p->setBrush(FBrushStyle == TBrushStyle::Solid ? QBrush(FBrushColor) : QBrush(Qt::NoBrush));
+    if (!p) return p;
+    const Qt::BrushStyle style = FBrushStyle == TBrushStyle::Solid ? Qt::SolidPattern : Qt::NoBrush;
+    if (p->brush().style() != style || (style == Qt::SolidPattern && p->brush().color() != FBrushColor))
+        p->setBrush(QBrush(FBrushColor, style));
     return p;
 }
 
