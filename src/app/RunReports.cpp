@@ -115,16 +115,6 @@ void TForm1::ReportExtremes(const QLocale& locale, const TRunReport& r) {
     SetBackground(ui->GMaxRptLbl, GMaxColour(GMax));
 }
 
-// A label of fixed size takes a new text without laying out the window again, which would repaint
-// every control around it at the next event processing.
-void TForm1::FixReportLabelSizes() {
-    for (QLabel* label :
-         {ui->Runrptlbl, ui->XrptLbl, ui->YRptLbl, ui->ThetaCRptLbl, ui->ThetaMinRptLbl, ui->ThetaMaxRptLbl,
-          ui->ACRptLbl, ui->AMinRptLbl, ui->AMaxRptLbl, ui->GCRptLbl, ui->GMinRptLbl, ui->GMaxRptLbl,
-          ui->VCRptLbl, ui->VMinRptLbl, ui->VMaxRptLbl, ui->FlyCRptLbl, ui->FlyMinRptLbl, ui->FlyMaxRptLbl})
-        label->setFixedSize(label->sizeHint().expandedTo(label->minimumSize()));
-}
-
 void TForm1::WriteDebugHeadings() {
     DebugRows->WriteHeadings();
 }

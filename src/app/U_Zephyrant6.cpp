@@ -51,7 +51,6 @@ TForm1::TForm1(TStartMode mode, QWidget* parent)
     Q_INIT_RESOURCE(zephyrant);
     ui->setupUi(this);
     BindSpinners();
-    FixReportLabelSizes();
     DebugRows = new TDebugRows(this);
     ui->DebugGrid->setModel(DebugRows);
     connect(DebugRows, &TDebugRows::rowsShown, ui->DebugGrid,
@@ -157,13 +156,15 @@ void TForm1::PlacePosLabel() {
 }
 
 // Report labels and the loop time wide enough for their longest values at once, so that the pages do
-// not shift as the values grow.
+// not shift as the values grow. The report labels keep their size: a label of fixed size takes a new
+// text without laying out the window again, which would repaint every control around it.
 void TForm1::SizeReadouts() {
     const QString widestReport = " " + FormatN(-9999999.9, 5, 1) + " ";
     for (QLabel* report : ui->Runpage->findChildren<QLabel*>()) {
         // The report labels are the ones on aqua.
         if (!report->autoFillBackground()) continue;
-        report->setMinimumWidth(std::max(report->minimumWidth(), TextWidth(report, widestReport)));
+        report->setFixedSize(std::max(report->minimumWidth(), TextWidth(report, widestReport)),
+                             report->sizeHint().height());
     }
     ui->LoopTimeLbl->setMinimumWidth(TextWidth(ui->LoopTimeLbl, LoopTimeText(-9999.99)));
 }

@@ -214,7 +214,6 @@ class TForm1 : public QMainWindow {
     void ShowPlacement();
     void RestartExtremes();
     void ReportExtremes(const QLocale& locale, const TRunReport& report);
-    void FixReportLabelSizes();
 
     // The debug grid's rows, owned by the window.
     TDebugRows* DebugRows = nullptr;
