@@ -24,6 +24,12 @@ QImage Screen(QWidget& window) {
     return window.screen()->grabWindow(window.winId()).toImage();
 }
 
+// The screen's colour at a logical point of the window, whatever the device pixel ratio.
+QRgb ScreenPixel(const QImage& screen, QPoint p) {
+    const qreal ratio = screen.devicePixelRatio();
+    return screen.pixel(QPointF(p * ratio).toPoint()) | 0xFF000000;
+}
+
 // A window with a view of 200 x 100 and a label below it.
 struct ViewWindow {
     ViewWindow() {
@@ -56,9 +62,9 @@ TEST(PaintBox, AFlushShowsItsRectangleAtOnceAndPaintsNoOtherWidget) {
     EXPECT_EQ(viewPaints.Paints, 0) << "no paint handler runs";
     const QImage screen = Screen(w.Window);
     const QPoint at = w.View->mapTo(&w.Window, QPoint(0, 0));
-    EXPECT_EQ(screen.pixel(at + QPoint(10, 10)) | 0xFF000000, qRgb(255, 0, 0));
-    EXPECT_EQ(screen.pixel(at + QPoint(49, 39)) | 0xFF000000, qRgb(255, 0, 0));
-    EXPECT_NE(screen.pixel(at + QPoint(50, 40)) | 0xFF000000, qRgb(255, 0, 0)) << "outside the rectangle";
+    EXPECT_EQ(ScreenPixel(screen, at + QPoint(10, 10)), qRgb(255, 0, 0));
+    EXPECT_EQ(ScreenPixel(screen, at + QPoint(49, 39)), qRgb(255, 0, 0));
+    EXPECT_NE(ScreenPixel(screen, at + QPoint(50, 40)), qRgb(255, 0, 0)) << "outside the rectangle";
     QCoreApplication::processEvents();
     EXPECT_EQ(labelPaints.Paints, 1);
 }
@@ -91,13 +97,13 @@ TEST(PaintBox, InAScrollAreaAFlushShowsOnlyTheScrolledVisiblePart) {
     view->Flush(view->ClientRect());
     const QImage after = Screen(area);
     const QRect viewport(area.viewport()->mapTo(&area, QPoint(0, 0)), area.viewport()->size());
-    for (int y = 0; y < after.height(); ++y)
-        for (int x = 0; x < after.width(); ++x) {
-            const bool red = (after.pixel(x, y) | 0xFF000000) == qRgb(255, 0, 0);
-            if (viewport.contains(x, y))
-                ASSERT_TRUE(red) << x << "," << y;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) {
+            const QPoint p(x, y);
+            if (viewport.contains(p))
+                ASSERT_EQ(ScreenPixel(after, p), qRgb(255, 0, 0)) << x << "," << y;
             else
-                ASSERT_EQ(after.pixel(x, y), before.pixel(x, y))
+                ASSERT_EQ(ScreenPixel(after, p), ScreenPixel(before, p))
                     << "the frame and scroll bars at " << x << "," << y;
         }
 }
