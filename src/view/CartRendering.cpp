@@ -96,9 +96,12 @@ void TCoaster::DrawCarts() {
 
     TCanvas& frame = FrameBitmap.Canvas();
     frame.CopyRect(previous, BackgroundBitmap.Canvas(), previous);
+    Running = 1;
+    // Nobody sees the carts of a view that is not shown (the ride runner's): its frame keeps the bare
+    // background, and the paint handler draws the carts once the view is shown.
+    if (!isVisible()) return;
     for (int32_t k = 1; k <= carts; ++k)
         DrawCart(frame, CartShapes[k]);
-    Running = 1;
     // Carts are not drawn in design mode: the train goes on in the frame, under the design drawing.
     if (DesignMode) return;
     Canvas().CopyRect(UpdateRect, frame, UpdateRect);

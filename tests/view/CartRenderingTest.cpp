@@ -8,10 +8,13 @@
 
 namespace {
 
-// The default track on an 800 x 305 view, reset for a run: CartLength 7, CartHeight 3, three carts.
+// The default track on a shown 800 x 305 view, reset for a run: CartLength 7, CartHeight 3, three carts.
 class CartRendering : public ::testing::Test {
   protected:
-    CartRendering() { host->ResetRun(5); }
+    CartRendering() {
+        host.Parent.show();
+        host->ResetRun(5);
+    }
     const QImage& Frame() { return host->FrameBitmap.Image(); }
     const QImage& Background() { return host->BackgroundBitmap.Image(); }
     CoasterHost host{800, 305};
@@ -176,6 +179,22 @@ TEST_F(CartRendering, SingleCartIsTheLeadCart) {
     EXPECT_FALSE(red.empty());
     for (const QPoint p : red)
         EXPECT_TRUE(Inside(lead, p.x(), p.y())) << p.x() << "," << p.y();
+}
+
+// The ride runner's view is never shown: its steps place the carts without drawing them, and a view
+// shown later draws them in its paint handler.
+TEST(CartRenderingUnseen, AViewNotShownPlacesTheCartsAndDrawsThemOnceShown) {
+    CoasterHost host(800, 305);
+    host->ResetRun(5);
+    host->DrawCarts();
+    EXPECT_EQ(host->Running, 1);
+    EXPECT_EQ(host->CartShapes.size(), 4u);
+    EXPECT_EQ(host->FrameBitmap.Image(), host->BackgroundBitmap.Image()) << "no carts drawn";
+    host.Parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.Parent));
+    QCoreApplication::processEvents();
+    EXPECT_GT(CountOf(host->Image(), RedPixel, host->CartRect), 0) << "the paint handler drew them";
+    EXPECT_EQ(DifferencesInside(host->Image(), host->FrameBitmap.Image(), host->CartRect), 0);
 }
 
 TEST(CartRenderingBeforeReset, DrawsNothing) {

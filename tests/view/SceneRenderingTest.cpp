@@ -162,6 +162,7 @@ TEST_F(SceneRendering, TemplatesLieOverTheCurveAndUnderTheMarkersOnlyInDesignMod
 }
 
 TEST_F(SceneRendering, PaintDrawsTheDesignInDesignModeAndTheTrainOtherwise) {
+    host.Parent.show();
     host->ResetRun(5);
     host->DesignMode = 1;
     host->DrawDesign(CurveSteps);
