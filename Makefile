@@ -25,7 +25,8 @@ test: build
 BENCH_ARGS = --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 BENCH_ON_X = bench_app bench_view bench_design bench_redraw
 bench: build
-	@for b in $(BUILD)/bench_*; do echo "== $$b (offscreen)"; QT_QPA_PLATFORM=offscreen $$b $(BENCH_ARGS); done
+	@for b in $(BUILD)/bench_*; do [ -f $$b ] && [ -x $$b ] || continue; \
+	  echo "== $$b (offscreen)"; QT_QPA_PLATFORM=offscreen $$b $(BENCH_ARGS); done
 	@for b in $(BENCH_ON_X); do echo "== $(BUILD)/$$b (xcb)"; \
 	  xvfb-run -a -s "-screen 0 4096x2048x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb $(BUILD)/$$b $(BENCH_ARGS); done
 
