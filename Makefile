@@ -23,7 +23,7 @@ test: build
 # Every benchmark offscreen, then the window's under an X server of their own (xcb), where what users
 # see costs what it costs on a real display.
 BENCH_ARGS = --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-BENCH_ON_X = bench_app bench_view bench_design bench_redraw
+BENCH_ON_X = bench_app bench_view bench_design bench_redraw bench_charts
 bench: build
 	@for b in $(BUILD)/bench_*; do [ -f $$b ] && [ -x $$b ] || continue; \
 	  echo "== $$b (offscreen)"; QT_QPA_PLATFORM=offscreen $$b $(BENCH_ARGS); done
