@@ -67,10 +67,11 @@ BENCHMARK(BM_StepWithDetailRows)
 
 // A real-time ride of about three seconds, paused from the message processing: the loop-time label's
 // average less the step's real duration (TimeStep / TimeScale) is what the loop and the drawing add to
-// the pacing.
+// the pacing; with the ride charts open (1) or not (0).
 void BM_LoopTimeOverPacing(benchmark::State& state) {
     ShownForm shown;
     TForm1& form = shown.Form;
+    if (state.range(0)) form.RideChartsClick();
     double average = 0;
     for (auto _ : state) {
         form.ResetBtnClick();
@@ -84,7 +85,7 @@ void BM_LoopTimeOverPacing(benchmark::State& state) {
     const TCoaster& c = *form.Coaster;
     state.counters["over_pacing_ms"] = average - static_cast<double>(c.TimeStep) / c.TimeScale * 1000;
 }
-BENCHMARK(BM_LoopTimeOverPacing)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoopTimeOverPacing)->ArgName("charts")->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

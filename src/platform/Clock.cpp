@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -29,9 +30,12 @@ void TStepPacer::Pace(TClock& clock, int64_t start, double intervalSeconds) {
     const auto deadline = [&] {
         return FFirstStart + std::llround(static_cast<double>(FSteps + 1) * interval);
     };
-    // A step that follows its predecessor begins at that one's deadline or within an interval after it.
+    // A step that follows its predecessor begins at that one's deadline or soon after it: a slow redraw
+    // of the ride charts at event processing is made up for by the steps after it. A longer stall (a
+    // dialog, a window moved) starts the count again, so that the train never rushes to catch up.
     const int64_t due = deadline();
-    if (interval != FInterval || start < due || start > due + std::llround(interval)) {
+    const int64_t catchUp = std::max(std::llround(interval), std::llround(CatchUpSeconds * clock.PerformanceFrequency()));
+    if (interval != FInterval || start < due || start > due + catchUp) {
         FInterval = interval;
         FFirstStart = start;
         FSteps = 0;

@@ -52,6 +52,9 @@ class TStepPacer {
     // Sleeps until the step that began at the count start should end.
     void Pace(TClock& clock, int64_t start, double intervalSeconds);
 
+    // How late a step may begin and still keep to the deadlines counted from the first step.
+    static constexpr double CatchUpSeconds = 0.25;
+
   private:
     double FInterval = 0;
     int64_t FFirstStart = 0, FSteps = 0;

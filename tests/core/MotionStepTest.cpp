@@ -450,7 +450,8 @@ TEST_F(MotionStepTest, StepsKeepToDeadlinesCountedFromTheFirstStep) {
     } cases[] = {
         {"steps that fit", 5, {23, 47, 70, 93}},
         {"one slow step is made up for", 30, {30, 47, 70, 93}},
-        {"a step late by more than a whole step starts the count again", 60, {60, 120, 143, 167}},
+        {"two slow steps are made up for by the next ones", 60, {60, 120, 125, 130}},
+        {"a step a quarter second late starts the count again", 300, {300, 600, 623, 647}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.Name);
@@ -461,7 +462,7 @@ TEST_F(MotionStepTest, StepsKeepToDeadlinesCountedFromTheFirstStep) {
         host->TimeScale = 3;
         std::vector<int64_t> ends;
         for (int step = 0; step < 4; ++step) {
-            clock.Tick = step == 0 || (step == 1 && k.Spent == 60) ? k.Spent : 5;
+            clock.Tick = step == 0 || (step == 1 && k.Spent >= 60) ? k.Spent : 5;
             host->MoveCart();
             ends.push_back(clock.Now);
         }
