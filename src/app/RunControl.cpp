@@ -55,7 +55,10 @@ void TForm1::StartBtnClick() {
     StepCount = 0;
     Paused = 0;
     ui->DesignBox->setChecked(false);
-    if (Coaster) Coaster->LeaveDesignMode();
+    if (Coaster) {
+        Coaster->LeaveDesignMode();
+        Coaster->Pacer.Restart();
+    }
     DebugRows->Cut();
 
     ++RunLoops;

@@ -51,6 +51,8 @@ class TStepPacer {
   public:
     // Sleeps until the step that began at the count start should end.
     void Pace(TClock& clock, int64_t start, double intervalSeconds);
+    // The next step starts the count: a run begins, and nothing before it is made up for.
+    void Restart() { FInterval = 0; }
 
     // How late a step may begin and still keep to the deadlines counted from the first step.
     static constexpr double CatchUpSeconds = 0.25;
