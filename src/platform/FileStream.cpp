@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -73,6 +74,11 @@ TFileStream::TFileStream(const QString& fileName, TFileMode mode) {
         FSaveFile = file.get();
         FFile = std::move(file);
     }
+}
+
+TFileStream::TFileStream(QByteArray& bytes, TFileMode mode) : FFile(std::make_unique<QBuffer>(&bytes)) {
+    if (mode == TFileMode::Create) bytes.clear();
+    FFile->open(mode == TFileMode::OpenRead ? QIODevice::ReadOnly : QIODevice::WriteOnly);
 }
 
 TFileStream::~TFileStream() {

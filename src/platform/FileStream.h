@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-class QFileDevice;
+class QByteArray;
+class QIODevice;
 class QSaveFile;
 
 enum class TFileMode { OpenRead, Create };
@@ -31,6 +32,8 @@ class TFileStream {
     // taken by something that is not a regular file. A created file replaces the target only when Commit
     // succeeds; without it the old file stays.
     TFileStream(const QString& fileName, TFileMode mode);
+    // The bytes of a file in memory: read from the start, or written from empty.
+    TFileStream(QByteArray& bytes, TFileMode mode);
     ~TFileStream();
 
     // Exactly Count bytes, or EStreamError "Stream read error".
@@ -47,7 +50,7 @@ class TFileStream {
     void Commit();
 
   private:
-    std::unique_ptr<QFileDevice> FFile;
+    std::unique_ptr<QIODevice> FFile;
     // The created file, or null when reading.
     QSaveFile* FSaveFile = nullptr;
     bool FWriteFailed = false;
