@@ -16,11 +16,13 @@ constexpr double MaxPixels = 1e6;
 // Gravity in pixels per s²: over 4000 times the default track's 23, enough to drop a train across the
 // largest view within half a second; beyond it there is no ride to watch.
 constexpr double MaxGravityPixels = 1e5;
-// World coordinates of the control points: a world of 2·10^9 units keeps every conversion between pixels
-// and world units within single precision, and no world unit is that small.
+// World coordinates of the control points, in place of a least fit: within ±10^9 units every pixel value
+// comes back in world units within single precision, and the coordinates come back unchanged from each
+// save, whereas a fit shrinks a little with each save as the view's percentages are rounded, so that a
+// least fit would refuse the read-back of a track that loaded. A billion units is no real coaster.
 constexpr double MaxWorld = 1e9;
-// Pixels per world unit: the largest view then spans one world unit; a file holds the cart's size in
-// whole world units.
+// Pixels per world unit: at the most the largest view spans one world unit; a world smaller than that is no
+// track anyone draws, and the file holds the cart's size in whole world units.
 constexpr double MaxScale = 1e4;
 } // namespace TrackLimits
 
