@@ -12,10 +12,12 @@ namespace {
 // Room around the carts' outline for the pen and the rounding of the rotation.
 constexpr int32_t CartMargin = 4;
 
-// A sum of pixel coordinates, taken in 64 bits and kept within int32: a train flung far off the view
-// stands at positions that saturated at the int32 limits.
+// A sum of pixel coordinates, taken in 64 bits and kept within half the int32 range: a train flung far
+// off the view stands at positions that saturated at the int32 limits, and the width and height of any
+// box of carts, or of two such boxes together, must be an int32 too.
+constexpr int64_t CoordinateLimit = INT32_MAX / 2;
 int32_t Clamped(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    return static_cast<int32_t>(std::clamp(v, -CoordinateLimit, CoordinateLimit));
 }
 int32_t Sum(int64_t a, int64_t b) {
     return Clamped(a + b);
