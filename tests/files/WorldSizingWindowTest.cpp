@@ -334,7 +334,7 @@ TEST_F(WorldSizingWindowTest, TracksTheCommandsLeaveAreSavedAndReadBack) {
         Dialogs.SaveAnswers = {EmptyDir.filePath("sized.coaster")};
         Click(ui.SaveTrackBtn);
         EXPECT_TRUE(Dialogs.Errors.isEmpty()) << Dialogs.Errors.join(' ').toStdString();
-        EXPECT_EQ(Form.windowTitle(), "Curent Coaster: sized.coaster");
+        EXPECT_EQ(Caption(), "Curent Coaster: sized.coaster");
     }
 }
 
