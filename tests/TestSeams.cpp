@@ -1,5 +1,9 @@
 #include "TestSeams.h"
 
+#include <QSaveFile>
+#include <algorithm>
+#include <csignal>
+
 namespace {
 template <typename T> T TakeFront(std::deque<T>& queue, T fallback) {
     if (queue.empty()) return fallback;
@@ -24,6 +28,29 @@ bool TScriptedDialogs::SaveFile(const TFileDialogRequest& request, QString& path
     SaveRequests.push_back(request);
     path = TakeFront(SaveAnswers, QString());
     return !path.isEmpty();
+}
+
+int64_t TFailingDisk::Write(QSaveFile& file, const char* data, int64_t count) {
+    const int64_t room = std::max<int64_t>(WritableBytes - file.pos(), 0);
+    if (room == 0) return -1;
+    return TDisk::Write(file, data, std::min(count, room));
+}
+
+bool TFailingDisk::Commit(QSaveFile& file) {
+    return !CommitFails && TDisk::Commit(file);
+}
+
+TFileSizeLimit::TFileSizeLimit(rlim_t bytes) {
+    FHandlerBefore = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &FBefore);
+    rlimit lowered = FBefore;
+    lowered.rlim_cur = bytes;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &lowered), 0);
+}
+
+TFileSizeLimit::~TFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &FBefore);
+    std::signal(SIGXFSZ, FHandlerBefore);
 }
 
 SeamsTest::SeamsTest() {

@@ -2,6 +2,7 @@
 // Recording and scripted stand-ins for the platform's seams, installed for the life of a test.
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/FileStream.h"
 #include "platform/SoundPlayer.h"
 #include "platform/System.h"
 
@@ -9,6 +10,7 @@
 #include <deque>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sys/resource.h>
 
 // QStrings as text in the messages of failed checks.
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -61,6 +63,35 @@ class TTickingClock : public TManualClock {
         return now;
     }
     int64_t Tick = 0;
+};
+
+// A disk that fails, installed for its lifetime: a created file takes WritableBytes and no more (a short
+// write, as on a full disk), and its commit fails when CommitFails is set.
+class TFailingDisk : public TDisk {
+  public:
+    TFailingDisk() { TDisk::SetCurrent(this); }
+    ~TFailingDisk() override { TDisk::SetCurrent(nullptr); }
+    TFailingDisk(const TFailingDisk&) = delete;
+    TFailingDisk& operator=(const TFailingDisk&) = delete;
+    int64_t Write(QSaveFile& file, const char* data, int64_t count) override;
+    bool Commit(QSaveFile& file) override;
+
+    int64_t WritableBytes = INT64_MAX;
+    bool CommitFails = false;
+};
+
+// A real full disk without root, for its lifetime: files of this process cannot grow past Bytes, and a
+// write that would is refused (SIGXFSZ ignored) instead of ending the process.
+class TFileSizeLimit {
+  public:
+    explicit TFileSizeLimit(rlim_t bytes);
+    ~TFileSizeLimit();
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+  private:
+    rlimit FBefore{};
+    void (*FHandlerBefore)(int) = nullptr;
 };
 
 // A test fixture with every seam replaced: scripted dialogs, a recording player, a manual clock.

@@ -8,12 +8,12 @@ BUILD=build-fuzz
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DZEPHYRANT_SANITIZE=ON -DZEPHYRANT_FUZZ=ON >/dev/null
 cmake --build "$BUILD" -j "$(nproc)" --target TrackFileFuzz
-CORPUS="$BUILD/trackfile-corpus"
-TRACKFILE_SEED_DIR="$CORPUS" "$BUILD/TrackFileFuzz"
-cp tracks/*.coaster "$CORPUS"/ 2>/dev/null || true
 # Qt keeps its font caches until exit on purpose; leaks are not what this run looks for.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+CORPUS="$BUILD/trackfile-corpus"
+TRACKFILE_SEED_DIR="$CORPUS" "$BUILD/TrackFileFuzz"
+cp tracks/*.coaster "$CORPUS"/ 2>/dev/null || true
 LOG="$BUILD/trackfile-fuzz.log"
 if ! "$BUILD/TrackFileFuzz" -max_total_time=60 -timeout=10 -print_final_stats=1 \
   -artifact_prefix="$BUILD/trackfile-" "$CORPUS" >"$LOG" 2>&1; then

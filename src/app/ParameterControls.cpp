@@ -4,6 +4,8 @@
 
 #include "app/Preferences.h"
 #include "core/U_CoasterB.h"
+#include "files/TrackLimits.h"
+#include "platform/Dialogs.h"
 #include "platform/EditEvents.h"
 #include "platform/Numbers.h"
 #include "platform/UpDown.h"
@@ -95,8 +97,27 @@ void TForm1::TimeScaleEdtChange() {
     if (Coaster) Coaster->SetTimeScale(ui->TimeScaleUD->Position());
 }
 
+// Leaving the edit applies its text only when the user changed it: the edit shows the gravity rounded to
+// a tenth. A gravity that the track could not be saved with is refused, and the edit shows the gravity
+// the coaster keeps.
 void TForm1::GravityEdtExit() {
-    if (Coaster) Coaster->SetGravity(static_cast<float>(StrToFloat(ui->GravityEdt->text())));
+    if (!Coaster || !ui->GravityEdt->isModified()) return;
+    TCoaster& c = *Coaster;
+    const QString text = ui->GravityEdt->text();
+    const float gravity = c.Gravity;
+    const uint8_t modified = c.Modified;
+    c.SetGravity(SaturatedSingle(StrToFloat(text)));
+    try {
+        StorableTrackBytes(c);
+    } catch (const ETrackValue& e) {
+        c.Gravity = gravity;
+        c.Modified = modified;
+        ui->GravityEdt->setText(FormatF(c.GetGravity(), 5, 1));
+        TDialogs::Current().ErrorMessage(
+            QStringLiteral("'%1' is not a valid gravity: %2 would be out of range.").arg(text, e.What));
+        return;
+    }
+    ui->GravityEdt->setModified(false);
 }
 
 // Digits and the decimal separator that the edit shows go in; Enter applies the value.

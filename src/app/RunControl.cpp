@@ -4,6 +4,8 @@
 #include "app/DebugRows.h"
 #include "core/U_CoasterB.h"
 #include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Exceptions.h"
 #include "platform/Numbers.h"
 #include "platform/System.h"
 #include "platform/UpDown.h"
@@ -35,15 +37,24 @@ void TForm1::FormActivate() {
     const QString defaultTrack = TrackDir + TrackFileName;
     if (!StartTrack.isEmpty())
         LoadStartTrack();
-    else if (QFileInfo::exists(defaultTrack))
-        LoadTrackFile(defaultTrack);
-    else
+    else if (!QFileInfo::exists(defaultTrack) || !LoadDefaultTrack(defaultTrack))
         ShowProperties();
     WriteDebugHeadings();
     StepCount = 0;
     Paused = 0;
     RestoreRideCharts();
     StartBtnClick();
+}
+
+// A default track file that cannot be read is shown, and start-up goes on with the built-in track.
+bool TForm1::LoadDefaultTrack(const QString& path) {
+    try {
+        LoadTrackFile(path);
+        return true;
+    } catch (const Exception& e) {
+        TDialogs::Current().ShowException(e.Message);
+        return false;
+    }
 }
 
 void TForm1::StartBtnClick() {

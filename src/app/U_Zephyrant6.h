@@ -91,7 +91,8 @@ class TForm1 : public QMainWindow {
     void LoadTrackBtnClick();
     // Load a track with its dialog opening in Folder.
     void LoadTrackFrom(const QString& folder);
-    void AskToSave();
+    // Offers to save unsaved changes; false when the command that asked is to stop.
+    bool AskToSave();
     void LoadTrackFile(const QString& fileName);
     void FormCloseQuery(bool& canClose);
 
@@ -178,6 +179,8 @@ class TForm1 : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // False, with the error shown, when the file cannot be read.
+    bool LoadDefaultTrack(const QString& path);
     void BindSpinners();
     void WireControls();
     void CreateMenus();

@@ -97,11 +97,14 @@ void TCoaster::BuildPosLabel() {
     connect(PosLabel, &QObject::destroyed, this, [this] { PosLabel = nullptr; });
 }
 
-// The tighter of the two fits, so that the whole world fits the view rectangle.
+// The tighter of the two fits, so that the whole world fits the view rectangle. Whole percentages give a
+// nearly straight track a view rectangle without width or height, which then does not bind.
 float TCoaster::FitScale(float sl, float sr, float st, float sb, float wl, float wr, float wb, float wt) {
     if (wr == wl || wt == wb) return 1;
-    const float sx = static_cast<float>((static_cast<double>(sr) - sl) / (static_cast<double>(wr) - wl));
-    const float sy = static_cast<float>((static_cast<double>(sb) - st) / (static_cast<double>(wt) - wb));
+    const float sx = SaturatedSingle((static_cast<double>(sr) - sl) / (static_cast<double>(wr) - wl));
+    const float sy = SaturatedSingle((static_cast<double>(sb) - st) / (static_cast<double>(wt) - wb));
+    if (sr == sl) return sy;
+    if (sb == st) return sx;
     return std::min(sx, sy);
 }
 

@@ -248,9 +248,13 @@ class TCoaster : public TPaintBox {
 
     // Maps the track into a new world and view rectangle, stretching its world coordinates from the old
     // world onto the new one about the bottom-left corners. False, with nothing changed, when an extent
-    // is empty or the stretch or scale would not be a positive finite number.
+    // is empty or the stretch or scale would not be a positive finite number; throws ETrackValue, with
+    // nothing changed, when the track could then not be saved.
     bool Rescale(float worldLeft, float worldRight, float worldBottom, float worldTop, float screenLeft,
                  float screenRight, float screenTop, float screenBottom);
+    // The tighter of the two fits of a world into a view rectangle; 1 for an empty world. A view
+    // rectangle without width (or height) leaves the fit to the other direction.
+    static float FitScale(float sl, float sr, float st, float sb, float wl, float wr, float wb, float wt);
 
     float CartX = 0, CartY = 0;
     int32_t CartLength = 0;
@@ -327,8 +331,6 @@ class TCoaster : public TPaintBox {
         field = value;
         Modified = 1;
     }
-    // The tighter of the two fits of a world into a view rectangle; 1 for an empty world.
-    static float FitScale(float sl, float sr, float st, float sb, float wl, float wr, float wb, float wt);
     void FitScaleToWorld();
     void BuildTrackMenu();
     void BuildPosLabel();

@@ -4,6 +4,7 @@
 #include "app/U_Zephyrant6.h"
 
 #include "core/U_CoasterB.h"
+#include "files/TrackLimits.h"
 #include "platform/Dialogs.h"
 #include "platform/FileStream.h"
 #include "platform/SoundPlayer.h"
@@ -29,38 +30,73 @@ QString NameOf(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
-// The file replaces one of the same name only once it is complete, so a failed save leaves the old file;
-// the coaster keeps its pixels and its Modified flag.
+// The track goes out only when the reader takes it back, and replaces a file of the same name only once
+// it is complete, so a failed save leaves the old file; the coaster keeps its pixels and its Modified flag.
 void WriteTrackFile(TCoaster& coaster, const QString& path) {
-    const uint8_t modified = coaster.Modified;
-    TFileStream stream(path, TFileMode::Create);
+    QByteArray bytes;
     try {
-        coaster.SaveToStream(stream);
-        stream.Commit();
-    } catch (...) {
-        coaster.Modified = modified;
-        throw;
+        bytes = StorableTrackBytes(coaster);
+    } catch (const ETrackValue& e) {
+        throw ETrackValue(QStringLiteral("Cannot save the track: %1 is out of range.").arg(e.What), e.What);
     }
+    TFileStream stream(path, TFileMode::Create);
+    stream.WriteBuffer(bytes.constData(), bytes.size());
+    stream.Commit();
+    coaster.Modified = 0;
+}
+
+// The track just written is read back: that brings the control points from the file's world units to
+// pixels, fits the track to the view, resets the run and names the file in the caption. False when the
+// dialog was cancelled; a failed save throws.
+bool SaveWithDialog(TForm1& form) {
+    const TFileDialogRequest request{SaveFilter, form.TrackDir, form.TrackFileName, QString(), true};
+    QString path;
+    if (!TDialogs::Current().SaveFile(request, path)) return false;
+    WriteTrackFile(*form.Coaster, path);
+    form.TrackFileName = NameOf(path);
+    form.TrackDir = FolderOf(path);
+    form.History->ReadBackSaved([&] { form.LoadTrackFile(path); });
+    form.RememberTrack(path);
+    return true;
+}
+
+// A file that cannot be opened or read changes nothing: the coaster takes a track over only when the whole
+// file was read, and the name, the folder, the caption and the run follow only then.
+void ReadTrackFile(TForm1& form, const QString& fileName) {
+    {
+        TFileStream stream(fileName, TFileMode::OpenRead);
+        form.Coaster->LoadFromStream(stream);
+        form.TrackDir = FolderOf(fileName);
+        form.TrackFileName = NameOf(fileName);
+        form.ShowProperties();
+    }
+    form.ResetBtnClick();
+    // The controls' change handling during the two steps above may have set it.
+    form.Coaster->Modified = 0;
+    form.ShowCaption(CaptionPrefix + form.TrackFileName);
+    form.Paused = 1;
+    form.History->Restart();
 }
 } // namespace
 
-// Cancel does not cancel the command that asked: it goes on with the changes unsaved.
-void TForm1::AskToSave() {
+// Whether the command that asked goes on. Yes saves the changes and goes on only once they are saved;
+// No goes on without saving, the changes still marked until the track is replaced, so that a command
+// that then replaces nothing keeps them offered; Cancel stops the command.
+bool TForm1::AskToSave() {
     switch (TDialogs::Current().Confirm(SavePrompt)) {
     case TModalResult::Yes:
-        SaveTrackBtnClick();
-        break;
+        return SaveWithDialog(*this);
     case TModalResult::No:
-        Coaster->Modified = 0;
-        break;
+        return true;
     case TModalResult::Cancel:
         break;
     }
+    return false;
 }
 
 void TForm1::NewTrackBtnClick() {
     if (!Coaster) return;
-    if (Coaster->Modified) AskToSave();
+    if (Coaster->Modified && !AskToSave()) return;
     CreateCoaster();
     ShowProperties();
     TrackFileName = NewTrackName;
@@ -70,18 +106,8 @@ void TForm1::NewTrackBtnClick() {
     History->Restart();
 }
 
-// The track just written is read back: that brings the control points from the file's world units to
-// pixels, fits the track to the view, resets the run and names the file in the caption.
 void TForm1::SaveTrackBtnClick() {
-    if (!Coaster) return;
-    const TFileDialogRequest request{SaveFilter, TrackDir, TrackFileName, QString(), true};
-    QString path;
-    if (!TDialogs::Current().SaveFile(request, path)) return;
-    WriteTrackFile(*Coaster, path);
-    TrackFileName = NameOf(path);
-    TrackDir = FolderOf(path);
-    History->ReadBackSaved([&] { LoadTrackFile(path); });
-    RememberTrack(path);
+    if (Coaster) SaveWithDialog(*this);
 }
 
 void TForm1::LoadTrackBtnClick() {
@@ -91,38 +117,24 @@ void TForm1::LoadTrackBtnClick() {
 void TForm1::LoadTrackFrom(const QString& folder) {
     if (!Coaster) return;
     const TFileDialogRequest request{OpenFilter, folder, QString(), OpenDefaultExt, false};
-    if (Coaster->Modified) AskToSave();
+    if (Coaster->Modified && !AskToSave()) return;
     QString path;
     if (!TDialogs::Current().OpenFile(request, path)) return;
-    LoadTrackFile(path);
+    ReadTrackFile(*this, path);
     RememberTrack(path);
 }
 
-// A file that cannot be opened or read changes nothing: the coaster takes a track over only when the whole
-// file was read, and the name, the folder, the caption and the run follow only then.
 void TForm1::LoadTrackFile(const QString& fileName) {
-    if (Coaster->Modified) AskToSave();
-    {
-        TFileStream stream(fileName, TFileMode::OpenRead);
-        Coaster->LoadFromStream(stream);
-        TrackDir = FolderOf(fileName);
-        TrackFileName = NameOf(fileName);
-        ShowProperties();
-    }
-    ResetBtnClick();
-    // The controls' change handling during the two steps above may have set it.
-    Coaster->Modified = 0;
-    ShowCaption(CaptionPrefix + TrackFileName);
-    Paused = 1;
-    History->Restart();
+    if (Coaster->Modified && !AskToSave()) return;
+    ReadTrackFile(*this, fileName);
 }
 
-// The window closes whatever the answer, Cancel included; only a save that was asked for and failed keeps
-// it open, with the error shown, so that the track is not lost with it.
+// The window stays open when the prompt is cancelled, or a save that was asked for is cancelled or fails
+// (the error shown), so that the track is not lost with it.
 void TForm1::FormCloseQuery(bool& canClose) {
     Tag = 1;
     canClose = false;
-    if (Coaster && Coaster->Modified) AskToSave();
+    if (Coaster && Coaster->Modified && !AskToSave()) return;
     canClose = true;
     TSoundPlayer::Current().Stop();
 }

@@ -3,8 +3,9 @@
 //
 // A file is read whole into a scratch track and fitted to the view there; the coaster takes it over only
 // when nothing in it was refused, so a bad file leaves the coaster exactly as it was.
-#include "core/U_CoasterB.h"
+#include "files/TrackLimits.h"
 
+#include "core/U_CoasterB.h"
 #include "platform/Exceptions.h"
 #include "platform/FileStream.h"
 #include "platform/Numbers.h"
@@ -30,14 +31,6 @@ constexpr int32_t MaxCarts = 4;
 constexpr char LineKind = 'L';
 constexpr char CircleKind = 'C';
 
-// A pixel value this far from the view's corner comes from a broken file, not from a track: the view and
-// its drawing work in int32 pixels.
-constexpr double MaxPixelValue = 1e6;
-// Pixels per world unit that a track may be fitted with. The window's controls set sizes and speeds in
-// world units, which must come out as sane pixels too, and the world units of what is in pixels must fit
-// a file again.
-constexpr float MinScale = 1e-4f, MaxScale = 1e4f;
-
 // The view rectangle as whole percentages of the view: left and right of its width, top and bottom of its
 // height. Files before version 3 do not hold it.
 using TPlacement = std::array<int32_t, 4>;
@@ -49,26 +42,34 @@ float PercentOf(int32_t percent, int32_t size) {
 }
 
 // A value the file holds as an int32, rounded; refused rather than wrapped when it does not fit.
-int32_t RoundForFile(double value) {
+int32_t RoundForFile(double value, const QString& what) {
     if (!(std::fabs(value) < 2147483647.0))
-        throw EStreamError(QStringLiteral("Cannot store %1 in a track file").arg(value));
+        throw ETrackValue(QStringLiteral("Cannot store %1 in a track file").arg(value), what);
     return RoundHalfEven(value);
 }
 
-float ReadFiniteSingle(TFileStream& stream) {
+float ReadFiniteSingle(TFileStream& stream, const QString& what) {
     const float value = ReadValue<float>(stream);
-    if (!std::isfinite(value)) throw EStreamError(QStringLiteral("Invalid number in track file"));
+    if (!std::isfinite(value)) throw ETrackValue(QStringLiteral("Invalid number in track file"), what);
     return value;
 }
 
-double CheckedPixels(double pixels) {
-    if (!(std::fabs(pixels) <= MaxPixelValue))
-        throw EStreamError(QStringLiteral("Track file value out of range"));
-    return pixels;
+double CheckedValue(double value, double limit, const QString& what) {
+    if (!(std::fabs(value) <= limit))
+        throw ETrackValue(QStringLiteral("Track file value out of range"), what);
+    return value;
 }
 
-float PixelsFromWorld(float world, float scale) {
-    return static_cast<float>(CheckedPixels(static_cast<double>(world) * scale));
+double CheckedPixels(double pixels, const QString& what) {
+    return CheckedValue(pixels, TrackLimits::MaxPixels, what);
+}
+
+float PixelsFromWorld(float world, float scale, double limit, const QString& what) {
+    return static_cast<float>(CheckedValue(static_cast<double>(world) * scale, limit, what));
+}
+
+QString ControlPoint(int32_t i) {
+    return QStringLiteral("control point %1").arg(i);
 }
 
 void WriteTemplateFields(TFileStream& stream, const std::array<int32_t, 6>& fields) {
@@ -82,7 +83,7 @@ std::array<int32_t, 6> ReadTemplateFields(TFileStream& stream) {
     for (int32_t& v : fields)
         v = ReadValue<int32_t>(stream);
     for (int32_t v : fields)
-        CheckedPixels(v);
+        CheckedPixels(v, QStringLiteral("a template"));
     return fields;
 }
 
@@ -132,16 +133,16 @@ struct TReadTrack {
 void ReadParameters(TFileStream& stream, TReadTrack& track) {
     track.CartLength = ReadValue<int32_t>(stream);
     track.CartHeight = ReadValue<int32_t>(stream);
-    track.Mass = ReadFiniteSingle(stream);
-    track.Gravity = ReadFiniteSingle(stream);
-    track.Friction = ReadFiniteSingle(stream);
-    track.TimeScale = ReadFiniteSingle(stream);
+    track.Mass = ReadFiniteSingle(stream, QStringLiteral("its mass"));
+    track.Gravity = ReadFiniteSingle(stream, QStringLiteral("its gravity"));
+    track.Friction = ReadFiniteSingle(stream, QStringLiteral("its friction"));
+    track.TimeScale = ReadFiniteSingle(stream, QStringLiteral("its time scale"));
     ReadValue<int32_t>(stream); // reserved
     track.StepDelayMs = ReadValue<int32_t>(stream);
     track.MaxFly = ReadValue<int32_t>(stream);
     track.Constrained = ReadValue<uint8_t>(stream);
-    track.TimeStep = ReadFiniteSingle(stream);
-    track.VZero = ReadFiniteSingle(stream);
+    track.TimeStep = ReadFiniteSingle(stream, QStringLiteral("its time step"));
+    track.VZero = ReadFiniteSingle(stream, QStringLiteral("its initial velocity"));
 }
 
 std::unique_ptr<TTemplate> MakeTemplate(uint8_t kind, TCoaster& coaster) {
@@ -206,24 +207,30 @@ void PlaceView(TReadTrack& track, int32_t width, int32_t height) {
 }
 
 // With the track's Scale fitted to the stored view rectangle, takes the pixel quantities and the control
-// points into pixels and lets the view rectangle hug the track. Refuses a scale beyond its bounds and
-// pixels beyond sanity.
+// points into pixels and lets the view rectangle hug the track. Refuses what is beyond the limits of a
+// storable track.
 void MapIntoView(TReadTrack& track, int32_t width, int32_t height) {
-    if (!(track.Scale >= MinScale && track.Scale <= MaxScale))
-        throw EStreamError(QStringLiteral("The track does not fit the view"));
-    track.CartLength = RoundHalfEven(CheckedPixels(static_cast<double>(track.CartLength) * track.Scale));
-    track.CartHeight = RoundHalfEven(CheckedPixels(static_cast<double>(track.CartHeight) * track.Scale));
-    track.Gravity = PixelsFromWorld(track.Gravity, track.Scale);
-    track.VZero = PixelsFromWorld(track.VZero, track.Scale);
+    if (!(track.Scale > 0 && track.Scale <= TrackLimits::MaxScale))
+        throw ETrackValue(QStringLiteral("The track does not fit the view"), QStringLiteral("its scale"));
+    track.CartLength = RoundHalfEven(CheckedPixels(static_cast<double>(track.CartLength) * track.Scale,
+                                                   QStringLiteral("its cart length")));
+    track.CartHeight = RoundHalfEven(CheckedPixels(static_cast<double>(track.CartHeight) * track.Scale,
+                                                   QStringLiteral("its cart height")));
+    track.Gravity = PixelsFromWorld(track.Gravity, track.Scale, TrackLimits::MaxGravityPixels,
+                                    QStringLiteral("its gravity"));
+    track.VZero = PixelsFromWorld(track.VZero, track.Scale, TrackLimits::MaxPixels,
+                                  QStringLiteral("its initial velocity"));
 
     const TWorldMapping mapping{track.WorldLeft, track.WorldBottom, track.ScreenLeft, track.ScreenBottom,
                                 track.Scale};
     RealPoint least{static_cast<float>(width), static_cast<float>(height)}, greatest{0, 0};
     for (int32_t i = 1; i <= track.Spline.NbrPoints; ++i) {
         const RealPoint world = track.Spline.Points[i];
+        CheckedValue(world.x, TrackLimits::MaxWorld, ControlPoint(i));
+        CheckedValue(world.y, TrackLimits::MaxWorld, ControlPoint(i));
         const RealPoint p = mapping.WorldToScreen(world.x, world.y);
-        CheckedPixels(p.x);
-        CheckedPixels(p.y);
+        CheckedPixels(p.x, ControlPoint(i));
+        CheckedPixels(p.y, ControlPoint(i));
         track.Spline.SetPoint(static_cast<uint16_t>(i), p.x, p.y);
         TakeIn(least, greatest, p);
     }
@@ -233,9 +240,20 @@ void MapIntoView(TReadTrack& track, int32_t width, int32_t height) {
     track.ScreenBottom = greatest.y;
 }
 
+// The whole file, fitted into the coaster's view in a scratch track.
+TReadTrack ReadIntoView(TFileStream& stream, TCoaster& coaster) {
+    TReadTrack track = ReadTrack(stream, coaster);
+    FindWorld(track);
+    PlaceView(track, coaster.width(), coaster.height());
+    track.Scale = TCoaster::FitScale(track.ScreenLeft, track.ScreenRight, track.ScreenTop, track.ScreenBottom,
+                                     track.WorldLeft, track.WorldRight, track.WorldBottom, track.WorldTop);
+    MapIntoView(track, coaster.width(), coaster.height());
+    return track;
+}
+
 void WriteParameters(TFileStream& stream, const TCoaster& coaster) {
-    WriteValue<int32_t>(stream, RoundForFile(coaster.GetCartLength()));
-    WriteValue<int32_t>(stream, RoundForFile(coaster.GetCartHeight()));
+    WriteValue<int32_t>(stream, RoundForFile(coaster.GetCartLength(), QStringLiteral("its cart length")));
+    WriteValue<int32_t>(stream, RoundForFile(coaster.GetCartHeight(), QStringLiteral("its cart height")));
     WriteValue<float>(stream, coaster.Mass);
     WriteValue<float>(stream, coaster.GetGravity());
     WriteValue<float>(stream, coaster.Friction);
@@ -250,7 +268,7 @@ void WriteParameters(TFileStream& stream, const TCoaster& coaster) {
     const double w = coaster.width(), h = coaster.height();
     for (const double percent : {100.0 * coaster.ScreenLeft / w, 100.0 * coaster.ScreenRight / w,
                                  100.0 * coaster.ScreenTop / h, 100.0 * coaster.ScreenBottom / h})
-        WriteValue<int32_t>(stream, RoundForFile(percent));
+        WriteValue<int32_t>(stream, RoundForFile(percent, QStringLiteral("its place in the view")));
 }
 
 void WriteTemplates(TFileStream& stream, const TCoaster& coaster) {
@@ -278,8 +296,9 @@ void TBSpline::LoadFromStream(TFileStream& stream) {
         throw EStreamError(QStringLiteral("Invalid number of control points in track file: %1").arg(count));
     std::array<RealPoint, MaxSplinePoints + 2> points = Points;
     for (int32_t i = 0; i <= count + 1; ++i) {
-        points[i].x = ReadFiniteSingle(stream);
-        points[i].y = ReadFiniteSingle(stream);
+        const QString what = i >= 1 && i <= count ? ControlPoint(i) : QStringLiteral("an end of its curve");
+        points[i].x = ReadFiniteSingle(stream, what);
+        points[i].y = ReadFiniteSingle(stream, what);
     }
     SplineFlag = flag;
     NbrPoints = count;
@@ -327,12 +346,7 @@ void TCoaster::SaveToStream(TFileStream& stream) {
 }
 
 void TCoaster::LoadFromStream(TFileStream& stream) {
-    TReadTrack track = ReadTrack(stream, *this);
-    FindWorld(track);
-    PlaceView(track, width(), height());
-    track.Scale = FitScale(track.ScreenLeft, track.ScreenRight, track.ScreenTop, track.ScreenBottom,
-                           track.WorldLeft, track.WorldRight, track.WorldBottom, track.WorldTop);
-    MapIntoView(track, width(), height());
+    TReadTrack track = ReadIntoView(stream, *this);
 
     // A template picked up for editing belongs to the list that is replaced.
     DropActiveTemplate();
@@ -361,4 +375,19 @@ void TCoaster::LoadFromStream(TFileStream& stream) {
     VZero = track.VZero;
     if (track.NbrCarts) NbrCarts = *track.NbrCarts;
     Modified = 0;
+}
+
+// Written into memory and read back with the reader's own steps: the reader is the statement of what a
+// file may hold. Writing clears Modified, which a check must not.
+QByteArray StorableTrackBytes(TCoaster& coaster) {
+    QByteArray bytes;
+    const uint8_t modified = coaster.Modified;
+    {
+        TFileStream out(bytes, TFileMode::Create);
+        coaster.SaveToStream(out);
+    }
+    coaster.Modified = modified;
+    TFileStream in(bytes, TFileMode::OpenRead);
+    ReadIntoView(in, coaster);
+    return bytes;
 }

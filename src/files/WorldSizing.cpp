@@ -1,6 +1,7 @@
 // The world's size, the track's placement in the view, the horizon and the scaling of the track.
 #include "app/U_Zephyrant6.h"
 #include "core/U_CoasterB.h"
+#include "files/TrackLimits.h"
 #include "platform/Dialogs.h"
 #include "platform/EditEvents.h"
 #include "platform/Numbers.h"
@@ -10,6 +11,7 @@
 #include "undo/EditHistory.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -21,19 +23,19 @@ bool IsPositiveFinite(float v) {
 float StretchFactor(float newLow, float newHigh, float oldLow, float oldHigh) {
     const double oldExtent = static_cast<double>(oldHigh) - oldLow;
     if (oldExtent == 0) return 0;
-    return static_cast<float>((static_cast<double>(newHigh) - newLow) / oldExtent);
+    return SaturatedSingle((static_cast<double>(newHigh) - newLow) / oldExtent);
 }
 
 // A world coordinate stretched by Factor about the old low edge, which lands on the new low edge.
 float Stretch(float v, float oldLow, float factor, float newLow) {
-    return static_cast<float>(newLow + (static_cast<double>(v) - oldLow) * factor);
+    return SaturatedSingle(newLow + (static_cast<double>(v) - oldLow) * factor);
 }
 
 // The other side of a world resized to Typed along one axis with its aspect kept; 0, which rescaling
 // refuses, for an empty axis.
 float KeepAspect(float typed, double typedExtent, double otherExtent) {
     if (typedExtent == 0) return 0;
-    return static_cast<float>(typed / typedExtent * otherExtent);
+    return SaturatedSingle(typed / typedExtent * otherExtent);
 }
 
 // How far the first control point lies from start spinners at X and Y percent: whole products,
@@ -65,6 +67,15 @@ bool TCoaster::Rescale(float worldLeft, float worldRight, float worldBottom, flo
                              worldBottom, worldTop);
     if (!IsPositiveFinite(fx) || !IsPositiveFinite(fy) || !IsPositiveFinite(s)) return false;
 
+    // What a rescale changes, put back when its result could not be saved.
+    const auto fit = [this] {
+        return std::tie(WorldLeft, WorldRight, WorldBottom, WorldTop, ScreenLeft, ScreenRight, ScreenTop,
+                        ScreenBottom, Scale);
+    };
+    const auto fitBefore = std::tuple(WorldLeft, WorldRight, WorldBottom, WorldTop, ScreenLeft, ScreenRight,
+                                      ScreenTop, ScreenBottom, Scale);
+    const TBSpline splineBefore = Spline;
+
     // Stretching about the bottom-left corner keeps a track in place whenever the scale shrinks by the
     // factor the world grew, wherever that corner lies.
     const TWorldMapping before = Mapping();
@@ -85,14 +96,22 @@ bool TCoaster::Rescale(float worldLeft, float worldRight, float worldBottom, flo
     ScreenTop = screenTop;
     ScreenBottom = screenBottom;
     Scale = s;
+    try {
+        StorableTrackBytes(*this);
+    } catch (const ETrackValue&) {
+        Spline = splineBefore;
+        fit() = fitBefore;
+        throw;
+    }
     return true;
 }
 
+// Leaving an edit applies its text only when the user changed it: the edit shows the size rounded.
 void TForm1::VredtExit(QLineEdit* sender) {
-    if (!Coaster) return;
+    if (!Coaster || !sender->isModified()) return;
     const TEditScope edit(*History, tr("Change World Size"));
     TCoaster& c = *Coaster;
-    const float typed = static_cast<float>(StrToFloat(sender->text()));
+    const float typed = SaturatedSingle(StrToFloat(sender->text()));
     if (!IsPositiveFinite(typed)) {
         TDialogs::Current().ErrorMessage(
             QStringLiteral("'%1' is not a valid world size: it must be a number greater than zero.")
@@ -107,17 +126,23 @@ void TForm1::VredtExit(QLineEdit* sender) {
                                                    : static_cast<float>(otherExtent);
     const float w = across ? typed : other;
     const float h = across ? other : typed;
+    const QString refusal = QStringLiteral("A world of %1 x %2 units cannot be resized to %3 x %4")
+                                .arg(width)
+                                .arg(height)
+                                .arg(w)
+                                .arg(h);
     // The world keeps its bottom-left corner and the view rectangle stays.
-    if (!c.Rescale(c.WorldLeft, c.WorldLeft + w, c.WorldBottom, c.WorldBottom + h, c.ScreenLeft,
-                   c.ScreenRight, c.ScreenTop, c.ScreenBottom)) {
-        TDialogs::Current().ErrorMessage(
-            QStringLiteral("A world of %1 x %2 units cannot be resized to %3 x %4.")
-                .arg(width)
-                .arg(height)
-                .arg(w)
-                .arg(h));
+    try {
+        if (!c.Rescale(c.WorldLeft, c.WorldLeft + w, c.WorldBottom, c.WorldBottom + h, c.ScreenLeft,
+                       c.ScreenRight, c.ScreenTop, c.ScreenBottom)) {
+            TDialogs::Current().ErrorMessage(refusal + '.');
+            return;
+        }
+    } catch (const ETrackValue& e) {
+        TDialogs::Current().ErrorMessage(refusal + QStringLiteral(": %1 would be out of range.").arg(e.What));
         return;
     }
+    sender->setModified(false);
     (across ? ui->VRYEdt : ui->VrXEdt)->setText(FormatF(other, 5, 2));
 }
 
@@ -176,15 +201,24 @@ void TForm1::trackScaleBtnClick() {
     if (!Coaster) return;
     const TEditScope edit(*History, tr("Scale Track"));
     TCoaster& c = *Coaster;
-    const float f = static_cast<float>(ui->TrackScaleUD->Position() / 100.0);
+    const int percent = ui->TrackScaleUD->Position();
+    const float f = static_cast<float>(percent / 100.0);
     const float right =
         static_cast<float>(c.ScreenLeft + (static_cast<double>(c.ScreenRight) - c.ScreenLeft) * f);
     const float bottom =
         static_cast<float>(c.ScreenTop + (static_cast<double>(c.ScreenBottom) - c.ScreenTop) * f);
-    if (!c.Rescale(c.WorldLeft, c.WorldRight, c.WorldBottom, c.WorldTop, c.ScreenLeft, right, c.ScreenTop,
-                   bottom)) {
+    try {
+        if (!c.Rescale(c.WorldLeft, c.WorldRight, c.WorldBottom, c.WorldTop, c.ScreenLeft, right, c.ScreenTop,
+                       bottom)) {
+            TDialogs::Current().ErrorMessage(
+                QStringLiteral("The track cannot be scaled: its world has no width or no height."));
+            return;
+        }
+    } catch (const ETrackValue& e) {
         TDialogs::Current().ErrorMessage(
-            QStringLiteral("The track cannot be scaled: its world has no width or no height."));
+            QStringLiteral("The track cannot be scaled to %1 %: %2 would be out of range.")
+                .arg(percent)
+                .arg(e.What));
         return;
     }
     ResetBtnClick();

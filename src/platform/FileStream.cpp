@@ -2,28 +2,87 @@
 
 #include "platform/Exceptions.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const char* const ReadError = "Stream read error";
 const char* const WriteError = "Stream write error";
+
+TDisk*& InstalledDisk() {
+    static TDisk* disk = nullptr;
+    return disk;
+}
+
+// Opened without blocking, so that a FIFO or a device never holds the program up, and kept only when it
+// is a regular file; then read as usual. -1 when it cannot be opened or is not a regular file.
+int OpenRegularFile(const QString& fileName) {
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// A name that is taken by a device, a FIFO or a folder is not a file to replace.
+bool IsTakenByOtherThanFile(const QString& fileName) {
+    const QFileInfo info(fileName);
+    return info.exists() && !info.isFile();
+}
 } // namespace
+
+int64_t TDisk::Write(QSaveFile& file, const char* data, int64_t count) {
+    return file.write(data, count);
+}
+
+// The flush is checked on its own: a commit does not report that its own flush failed.
+bool TDisk::Commit(QSaveFile& file) {
+    return file.flush() && file.commit();
+}
+
+TDisk& TDisk::Current() {
+    static TDisk real;
+    return InstalledDisk() ? *InstalledDisk() : real;
+}
+
+void TDisk::SetCurrent(TDisk* disk) {
+    InstalledDisk() = disk;
+}
 
 TFileStream::TFileStream(const QString& fileName, TFileMode mode) {
     if (mode == TFileMode::OpenRead) {
-        FFile = std::make_unique<QFile>(fileName);
-        if (!FFile->open(QIODevice::ReadOnly))
+        auto file = std::make_unique<QFile>();
+        const int fd = OpenRegularFile(fileName);
+        if (fd < 0 || !file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            if (fd >= 0) ::close(fd);
             throw EFOpenError(QStringLiteral("Cannot open file %1").arg(fileName));
+        }
+        FFile = std::move(file);
     } else {
-        FFile = std::make_unique<QSaveFile>(fileName);
-        if (!FFile->open(QIODevice::WriteOnly))
+        auto file = std::make_unique<QSaveFile>(fileName);
+        if (IsTakenByOtherThanFile(fileName) || !file->open(QIODevice::WriteOnly))
             throw EFCreateError(QStringLiteral("Cannot create file %1").arg(fileName));
+        FSaveFile = file.get();
+        FFile = std::move(file);
     }
 }
 
+TFileStream::TFileStream(QByteArray& bytes, TFileMode mode) : FFile(std::make_unique<QBuffer>(&bytes)) {
+    if (mode == TFileMode::Create) bytes.clear();
+    FFile->open(mode == TFileMode::OpenRead ? QIODevice::ReadOnly : QIODevice::WriteOnly);
+}
+
 TFileStream::~TFileStream() {
-    if (auto* save = dynamic_cast<QSaveFile*>(FFile.get())) save->cancelWriting();
+    if (FSaveFile) FSaveFile->cancelWriting();
 }
 
 void TFileStream::ReadBuffer(void* buffer, int64_t count) {
@@ -33,7 +92,9 @@ void TFileStream::ReadBuffer(void* buffer, int64_t count) {
 
 int64_t TFileStream::Write(const void* buffer, int64_t count) {
     if (count <= 0) return 0;
-    const int64_t written = FFile->write(static_cast<const char*>(buffer), count);
+    const char* data = static_cast<const char*>(buffer);
+    const int64_t written =
+        FSaveFile ? TDisk::Current().Write(*FSaveFile, data, count) : FFile->write(data, count);
     if (written != count) FWriteFailed = true;
     return written < 0 ? 0 : written;
 }
@@ -55,7 +116,6 @@ int64_t TFileStream::Size() const {
 }
 
 void TFileStream::Commit() {
-    auto* save = dynamic_cast<QSaveFile*>(FFile.get());
-    if (!save) return;
-    if (FWriteFailed || !save->commit()) throw EStreamError(WriteError);
+    if (!FSaveFile) return;
+    if (FWriteFailed || !TDisk::Current().Commit(*FSaveFile)) throw EStreamError(WriteError);
 }

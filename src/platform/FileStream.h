@@ -5,15 +5,35 @@
 #include <cstdint>
 #include <memory>
 
-class QFileDevice;
+class QByteArray;
+class QIODevice;
+class QSaveFile;
 
 enum class TFileMode { OpenRead, Create };
 
+// Where created files meet the disk, behind a seam: a test installs a disk that fails.
+class TDisk {
+  public:
+    virtual ~TDisk() = default;
+    // Appends to a created file; returns how many bytes were written, -1 for none.
+    virtual int64_t Write(QSaveFile& file, const char* data, int64_t count);
+    // Writes out what is still buffered and puts the file in place of its target; false when either fails.
+    virtual bool Commit(QSaveFile& file);
+
+    static TDisk& Current();
+    // Installs a disk (not owned); nullptr restores the real one.
+    static void SetCurrent(TDisk* disk);
+};
+
 class TFileStream {
   public:
-    // OpenRead throws EFOpenError "Cannot open file %s"; Create throws EFCreateError "Cannot create file %s".
-    // A created file replaces the target only when Commit succeeds; without it the old file stays.
+    // OpenRead throws EFOpenError "Cannot open file %s" for anything but a regular file, without waiting
+    // on a FIFO or a device; Create throws EFCreateError "Cannot create file %s", also when the name is
+    // taken by something that is not a regular file. A created file replaces the target only when Commit
+    // succeeds; without it the old file stays.
     TFileStream(const QString& fileName, TFileMode mode);
+    // The bytes of a file in memory: read from the start, or written from empty.
+    TFileStream(QByteArray& bytes, TFileMode mode);
     ~TFileStream();
 
     // Exactly Count bytes, or EStreamError "Stream read error".
@@ -25,11 +45,14 @@ class TFileStream {
     int64_t Position() const;
     void Seek(int64_t position);
     int64_t Size() const;
-    // Completes a created file; throws EStreamError "Stream write error" if it cannot be completed.
+    // Completes a created file; throws EStreamError "Stream write error" if any write failed or the file
+    // cannot be completed.
     void Commit();
 
   private:
-    std::unique_ptr<QFileDevice> FFile;
+    std::unique_ptr<QIODevice> FFile;
+    // The created file, or null when reading.
+    QSaveFile* FSaveFile = nullptr;
     bool FWriteFailed = false;
 };
 

@@ -13,6 +13,13 @@ inline int32_t SaturatedInt32(double x) {
     if (!(x < 2147483647.0)) return INT32_MAX;
     return static_cast<int32_t>(x);
 }
+// A double as a single, beyond its range infinite, where a plain conversion would be undefined.
+inline float SaturatedSingle(double x) {
+    constexpr double Max = 3.4028234663852886e38;
+    if (x > Max) return HUGE_VALF;
+    if (x < -Max) return -HUGE_VALF;
+    return static_cast<float>(x);
+}
 // Nearest integer, halves to the even one (the default rounding mode).
 inline int32_t RoundHalfEven(double x) {
     return SaturatedInt32(std::nearbyint(x));

@@ -11,9 +11,11 @@
 #include "ui_U_Zephyrant6.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <charconv>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -56,8 +58,8 @@ struct TRideOptions {
     bool Summary = false;
     bool Help = false;
     bool Version = false;
-    QString SaveTo;
-    QString Track;
+    std::optional<QString> SaveTo;
+    std::optional<QString> Track;
 };
 
 // A whole decimal number, nothing before or after it.
@@ -87,6 +89,17 @@ void ParseView(std::string_view text, TRideOptions& options) {
     options.ViewHeight = ParseInRange("--view", text.substr(x + 1), MinViewSide, MaxViewSide);
 }
 
+// A file name as the bytes given. An empty one names no file, and one whose bytes do not come back from
+// the program's own file names (not UTF-8) would name another file: both are refused.
+QString FileName(std::string_view what, std::string_view text) {
+    if (text.empty()) throw TBadArguments(std::string(what) + " needs a file name, not an empty one");
+    const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
+    const QString name = QFile::decodeName(bytes);
+    if (QFile::encodeName(name) != bytes)
+        throw TBadArguments(std::string(what) + " '" + std::string(text) + "' is not a UTF-8 file name");
+    return name;
+}
+
 TRideOptions ParseArguments(const std::vector<std::string_view>& args) {
     TRideOptions options;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -108,17 +121,17 @@ TRideOptions ParseArguments(const std::vector<std::string_view>& args) {
         else if (arg == "--summary")
             options.Summary = true;
         else if (arg == "--save")
-            options.SaveTo = QString::fromLocal8Bit(value());
+            options.SaveTo = FileName(arg, value());
         else if (arg == "--help")
             options.Help = true;
         else if (arg == "--version")
             options.Version = true;
         else if (arg.size() > 1 && arg.front() == '-')
             throw TBadArguments("unknown option " + std::string(arg));
-        else if (!options.Track.isEmpty())
+        else if (options.Track)
             throw TBadArguments("more than one track file");
         else
-            options.Track = QString::fromLocal8Bit(arg);
+            options.Track = FileName("TRACK", arg);
     }
     return options;
 }
@@ -185,11 +198,19 @@ void PrintSummary(const TForm1& form, int steps) {
 }
 
 // The track file as the window loads it into its first coaster; the built-in track shown as at start-up.
-void LoadTrack(TForm1& form, const QString& track) {
-    if (track.isEmpty())
-        form.ShowProperties();
+void LoadTrack(TForm1& form, const std::optional<QString>& track) {
+    if (track)
+        form.LoadTrackFile(QFileInfo(*track).absoluteFilePath());
     else
-        form.LoadTrackFile(QFileInfo(track).absoluteFilePath());
+        form.ShowProperties();
+}
+
+// As the window's Save writes it right after start-up: the built-in track once the first reset has set
+// the step delay and max-fly from their spinners and written the placement back.
+void SaveTrack(TForm1& form, const TRideOptions& options, TConsoleDialogs& dialogs) {
+    if (!options.Track) form.ResetBtnClick();
+    dialogs.SavePath = QFileInfo(*options.SaveTo).absoluteFilePath();
+    form.SaveTrackBtnClick();
 }
 
 // Reset, then Step until the run ends, as Start runs it; every report becomes a row.
@@ -233,15 +254,12 @@ int Ride(const TRideOptions& options, char* program) {
     form.CreateCoaster();
     try {
         LoadTrack(form, options.Track);
-        if (!options.SaveTo.isEmpty()) {
-            dialogs.SavePath = QFileInfo(options.SaveTo).absoluteFilePath();
-            form.SaveTrackBtnClick();
-        }
+        if (options.SaveTo) SaveTrack(form, options, dialogs);
     } catch (const Exception& e) {
         dialogs.ShowException(e.Message);
     }
     if (dialogs.Errors > 0) return TrackFailed;
-    if (!options.SaveTo.isEmpty()) return RideEnded;
+    if (options.SaveTo) return RideEnded;
 
     // After the load, whose properties would overwrite them.
     ui.MaxflyUD->SetPosition(options.MaxFly);

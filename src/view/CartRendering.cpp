@@ -12,6 +12,17 @@ namespace {
 // Room around the carts' outline for the pen and the rounding of the rotation.
 constexpr int32_t CartMargin = 4;
 
+// A sum of pixel coordinates, taken in 64 bits and kept within half the int32 range: a train flung far
+// off the view stands at positions that saturated at the int32 limits, and the width and height of any
+// box of carts, or of two such boxes together, must be an int32 too.
+constexpr int64_t CoordinateLimit = INT32_MAX / 2;
+int32_t Clamped(int64_t v) {
+    return static_cast<int32_t>(std::clamp(v, -CoordinateLimit, CoordinateLimit));
+}
+int32_t Sum(int64_t a, int64_t b) {
+    return Clamped(a + b);
+}
+
 // The cart at centre (cx, cy), the track point under its middle, turned to the direction theta.
 CartShape PlaceCart(int32_t length, int32_t height, int32_t cx, int32_t cy, float theta) {
     const int32_t half = length / 2, r = height / 2;
@@ -21,7 +32,7 @@ CartShape PlaceCart(int32_t length, int32_t height, int32_t cx, int32_t cy, floa
     shape.WheelRadius = r;
     for (size_t k = 0; k < local.size(); ++k) {
         const double x = local[k].X, y = local[k].Y;
-        shape.Corners[k] = {Trunc(x * c - y * s) + cx, Trunc(x * s + y * c) + cy};
+        shape.Corners[k] = {Sum(Trunc(x * c - y * s), cx), Sum(Trunc(x * s + y * c), cy)};
     }
     return shape;
 }
@@ -32,13 +43,13 @@ struct TCartBox {
     void Extend(const CartShape& cart) {
         const int32_t r = cart.WheelRadius;
         const auto& p = cart.Corners;
-        MinX = std::min({MinX, p[0].X - r, p[1].X - r, p[2].X, p[3].X});
-        MaxX = std::max({MaxX, p[0].X + r, p[1].X + r, p[2].X, p[3].X});
-        MinY = std::min({MinY, p[0].Y - r, p[1].Y - r, p[2].Y, p[3].Y});
-        MaxY = std::max({MaxY, p[0].Y + r, p[1].Y + r, p[2].Y, p[3].Y});
+        MinX = std::min({MinX, Sum(p[0].X, -r), Sum(p[1].X, -r), p[2].X, p[3].X});
+        MaxX = std::max({MaxX, Sum(p[0].X, r), Sum(p[1].X, r), p[2].X, p[3].X});
+        MinY = std::min({MinY, Sum(p[0].Y, -r), Sum(p[1].Y, -r), p[2].Y, p[3].Y});
+        MaxY = std::max({MaxY, Sum(p[0].Y, r), Sum(p[1].Y, r), p[2].Y, p[3].Y});
     }
     TRect WithMargin() const {
-        return {MinX - CartMargin, MinY - CartMargin, MaxX + CartMargin, MaxY + CartMargin};
+        return {Sum(MinX, -CartMargin), Sum(MinY, -CartMargin), Sum(MaxX, CartMargin), Sum(MaxY, CartMargin)};
     }
 };
 
@@ -50,8 +61,9 @@ TRect Union(const TRect& a, const TRect& b) {
 // In the air a trailing cart keeps its place relative to the lead cart: it follows every corner's move.
 void FollowLead(CartShape& cart, const CartShape& leadBefore, const CartShape& leadNow) {
     for (size_t k = 0; k < cart.Corners.size(); ++k) {
-        cart.Corners[k].X += leadNow.Corners[k].X - leadBefore.Corners[k].X;
-        cart.Corners[k].Y += leadNow.Corners[k].Y - leadBefore.Corners[k].Y;
+        TPoint& p = cart.Corners[k];
+        p.X = Clamped(int64_t{p.X} + leadNow.Corners[k].X - leadBefore.Corners[k].X);
+        p.Y = Clamped(int64_t{p.Y} + leadNow.Corners[k].Y - leadBefore.Corners[k].Y);
     }
 }
 
@@ -61,7 +73,7 @@ void DrawCart(TCanvas& canvas, const CartShape& cart) {
     canvas.Polygon(cart.Corners.data(), static_cast<int>(cart.Corners.size()));
     canvas.SetBrushColor(clBlack);
     for (const TPoint wheel : {cart.Corners[0], cart.Corners[1]})
-        canvas.Ellipse(wheel.X - r, wheel.Y - r, wheel.X + r, wheel.Y + r);
+        canvas.Ellipse(Sum(wheel.X, -r), Sum(wheel.Y, -r), Sum(wheel.X, r), Sum(wheel.Y, r));
 }
 } // namespace
 

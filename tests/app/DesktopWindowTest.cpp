@@ -174,7 +174,8 @@ TEST_F(DesktopWindowTest, LoadDialogOpensInTheCurrentThenTheLastThenTheSamplesFo
     next.Preferences = std::make_unique<TPreferences>(SettingsFile());
     next.TrackDir = EmptyDir.path() + '/';
     next.FormActivate();
-    Dialogs.Answers = {TModalResult::No};
+    // Asked each time: nothing is loaded, so the start-up ride's changes stay offered.
+    Dialogs.Answers = {TModalResult::No, TModalResult::No};
     next.LoadTrackBtnClick();
     EXPECT_EQ(Dialogs.OpenRequests.back().InitialDir, tracks) << "the last one used";
 
@@ -221,6 +222,7 @@ TEST_F(DesktopWindowTest, GeometryIsKeptAtClosingAndComesBackAsTheNormalOne) {
     StartUp();
     Form.setGeometry(QRect(QPoint(40, 30), QSize(700, 520)));
     const QRect normal = Form.normalGeometry();
+    Dialogs.Answers = {TModalResult::No};
     Form.close();
     ASSERT_FALSE(Form.Preferences->WindowGeometry().isEmpty());
 

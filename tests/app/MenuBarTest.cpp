@@ -18,6 +18,8 @@ class MenuBarTest : public FormTest {
   protected:
     MenuBarTest() {
         StartUp();
+        // The start-up ride's placement write-back is no change to offer for saving.
+        Coaster().Modified = 0;
         Form.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&Form));
         // The focus on the page tabs, which use no key of the window's shortcuts.

@@ -116,6 +116,7 @@ TEST_F(ParameterControlsTest, GravityEdtTakesDigitsAndTheDecimalSeparator) {
 
 TEST_F(ParameterControlsTest, EnterInTheGravityEdtAppliesBackspaceOnlyBeeps) {
     ui.GravityEdt->setText("40");
+    ui.GravityEdt->setModified(true);
     QTest::keyClick(ui.GravityEdt, Qt::Key_Backspace);
     EXPECT_EQ(ui.GravityEdt->text(), "40");
     EXPECT_EQ(System.Beeps, std::vector<TBeepKind>{TBeepKind::Warning});
@@ -226,6 +227,7 @@ TEST_F(ParameterControlsTest, GravityTextThatIsNoNumberIsReportedAndChangesNothi
         SCOPED_TRACE(text);
         Dialogs.Errors.clear();
         ui.GravityEdt->setText(text);
+        ui.GravityEdt->setModified(true);
         QTest::keyClick(ui.GravityEdt, Qt::Key_Return);
         EXPECT_EQ(Dialogs.Errors, QStringList{QString("'%1' is not a valid floating point value").arg(text)});
         EXPECT_FLOAT_EQ(Coaster().GetGravity(), 32);
@@ -239,8 +241,54 @@ TEST_F(ParameterControlsTest, LeavingTheGravityEdtAppliesIt) {
     ui.PageControl->setCurrentWidget(ui.SimPage);
     ui.GravityEdt->setFocus();
     ui.GravityEdt->setText("20");
+    ui.GravityEdt->setModified(true);
     ui.TimeScaleEdt->setFocus();
     EXPECT_FLOAT_EQ(Coaster().GetGravity(), 20);
+}
+
+// The edit shows the gravity to a tenth: leaving it without a change must not round the gravity to that.
+TEST_F(ParameterControlsTest, PassingThroughTheGravityEdtChangesNothing) {
+    Form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+    Coaster().SetGravity(9.81f);
+    Coaster().Modified = 0;
+    Form.ShowProperties();
+    ASSERT_EQ(ui.GravityEdt->text(), "  9.8");
+    Show(ui.GravityEdt);
+    ui.GravityEdt->setFocus();
+    ui.TimeScaleEdt->setFocus();
+    EXPECT_FLOAT_EQ(Coaster().GetGravity(), 9.81f);
+    EXPECT_EQ(Coaster().Modified, 0);
+}
+
+struct GravityRefusalCase {
+    const char* Name;
+    QString Typed;
+};
+
+// Digits alone pass the key filter, and enough of them make no finite number; a finite gravity of a
+// million world units per s² is no ride either. Either would give a track that its own file refuses.
+TEST_F(ParameterControlsTest, GravityTheTrackCannotBeSavedWithIsRefusedAndChangesNothing) {
+    const GravityRefusalCase cases[] = {
+        {"45 nines", QString(45, '9')},
+        {"a million", "1000000"},
+    };
+    for (const GravityRefusalCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Coaster().Modified = 0;
+        Dialogs.Messages.clear();
+        ui.GravityEdt->clear();
+        QTest::keyClicks(ui.GravityEdt, c.Typed);
+        ASSERT_EQ(ui.GravityEdt->text(), c.Typed);
+        QTest::keyClick(ui.GravityEdt, Qt::Key_Return);
+
+        EXPECT_EQ(
+            Dialogs.Messages,
+            QStringList{"'" + c.Typed + "' is not a valid gravity: its gravity would be out of range."});
+        EXPECT_FLOAT_EQ(Coaster().GetGravity(), 32);
+        EXPECT_EQ(Coaster().Modified, 0);
+        EXPECT_EQ(ui.GravityEdt->text(), " 32.0");
+    }
 }
 
 TEST_F(ParameterControlsTest, TheCartCountChangesOnlyByTheSpinnersArrows) {

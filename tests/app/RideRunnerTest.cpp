@@ -4,10 +4,13 @@
 #include "platform/Commands.h"
 #include "platform/Numbers.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <charconv>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -185,8 +188,7 @@ TEST_F(RideRunnerTest, ASavedTrackIsWhatTheWindowsSaveWrites) {
     const QString byRunner = EmptyDir.filePath("runner.coaster");
     const QString byWindow = EmptyDir.filePath("window.coaster");
     ASSERT_EQ(Ride({"--save", byRunner}).ExitCode, 0);
-    Form.CreateCoaster();
-    Form.ShowProperties();
+    StartUp();
     Dialogs.SaveAnswers = {byWindow};
     Form.SaveTrackBtnClick();
     QFile runnerFile(byRunner), windowFile(byWindow);
@@ -234,6 +236,8 @@ TEST_F(RideRunnerTest, BadArgumentsGiveTheUsage) {
         {"--max-steps", "ten"},
         {"--max-steps", "99999999999"},
         {"one.coaster", "two.coaster"},
+        {"--save", ""},
+        {""},
     };
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(' ').toStdString());
@@ -266,6 +270,46 @@ TEST_F(RideRunnerTest, ArgumentsAtTheirLimitsAreTaken) {
         const TRide ride = Ride(k.Args + QStringList{"--summary"});
         EXPECT_EQ(ride.ExitCode, k.ExitCode) << ride.Err.toStdString();
         EXPECT_TRUE(ride.Out.contains("\nSteps: ")) << ride.Out.toStdString();
+    }
+}
+
+// A file-size limit below the track's 223 bytes stands for a full disk.
+TEST_F(RideRunnerTest, ASaveThatCannotBeWrittenFailsAndKeepsTheOldFile) {
+    const QString path = EmptyDir.filePath("old.coaster");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old contents");
+    old.close();
+
+    QProcess process;
+    process.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    process.start(ZEPHYRANT_RIDE, {"--save", path});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(process.readAllStandardError(), "Stream write error\n");
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old contents");
+    EXPECT_EQ(QDir(EmptyDir.path()).entryList(QDir::Files), QStringList{"old.coaster"});
+}
+
+// A name's bytes that are not UTF-8 would come out as another name: refused, and nothing is written.
+TEST_F(RideRunnerTest, ANameThatIsNotUtf8IsABadArgument) {
+    for (const char* option : {"--save", ""}) {
+        SCOPED_TRACE(option);
+        QProcess process;
+        process.setWorkingDirectory(EmptyDir.path());
+        process.start("/bin/sh",
+                      {"-c", QStringLiteral("exec \"$0\" %1 \"$(printf 'caf\\351.coaster')\"").arg(option),
+                       ZEPHYRANT_RIDE});
+        ASSERT_TRUE(process.waitForFinished(120000));
+        EXPECT_EQ(process.exitCode(), 2);
+        EXPECT_TRUE(process.readAllStandardError().contains("is not a UTF-8 file name"));
+        EXPECT_TRUE(QDir(EmptyDir.path()).entryList(QDir::Files).isEmpty());
     }
 }
 

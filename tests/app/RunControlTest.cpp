@@ -103,6 +103,8 @@ TEST_P(RunInterrupted, EndsTheLoopAtItsFirstEvents) {
             Click(ui.ResetBtn);
             break;
         case TInterruption::Close:
+            // The start-up ride's changes are not saved.
+            Dialogs.Answers = {TModalResult::No};
             Form.close();
             break;
         }

@@ -41,8 +41,11 @@ TEST_F(ReplayTest, DrawsTheCartsAndShowsTheValuesOfTheRecordedStep) {
     };
     for (const Track& track : {Track{"built-in", nullptr}, Track{"flyoff", "flyoff.coaster"}}) {
         SCOPED_TRACE(track.Name);
-        if (track.File)
+        if (track.File) {
+            // The built-in ride's changes are not saved.
+            Dialogs.Answers = {TModalResult::No};
             RunCommand([&] { Form.LoadTrackFile(QDir(ZEPHYRANT_TRACKS_DIR).filePath(track.File)); });
+        }
         const std::vector<Shown> shown = StepRide(2000);
         const std::vector<TRunReport>& rows = Form.Ride.Rows();
         ASSERT_EQ(rows.size(), shown.size());

@@ -70,6 +70,7 @@ TEST_F(RideChartsTest, RemembersWhetherItWasOpenAndItsSize) {
     StartUp();
     OpenCharts().resize(760, 560);
     // The program's exit: the charts go with their window, open.
+    Dialogs.Answers = {TModalResult::No};
     Form.close();
     ASSERT_FALSE(Form.isVisible());
     const auto startUp = [this] {

@@ -8,7 +8,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <cmath>
 #include <functional>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -19,11 +22,14 @@ const QString Title = "Zephyrant V5.0";
 
 // Where the default track's second control point, the first peak, lies in the 800 x 305 view.
 constexpr RealPoint BuiltInPeak{85, 136};
+constexpr RealPoint ChangedPeak{90, 150};
 
 class FileCommandsTest : public FormTest {
   protected:
     FileCommandsTest() {
         StartUp();
+        // The start-up ride's placement write-back is no change to offer for saving.
+        Coaster().Modified = 0;
         Dialogs.Questions.clear();
     }
 
@@ -39,8 +45,17 @@ class FileCommandsTest : public FormTest {
     }
 
     void ChangeTrack() {
-        Coaster().Spline.SetPoint(2, 90, 150);
+        Coaster().Spline.SetPoint(2, ChangedPeak.x, ChangedPeak.y);
         Coaster().Modified = 1;
+    }
+
+    // The built-in track under its start-up name, as after start-up.
+    void CreateFreshTrack() {
+        ui.DesignBox->setChecked(false);
+        Form.CreateCoaster();
+        Form.ResetBtnClick();
+        Form.TrackFileName = "default.coaster";
+        Form.ShowCaption(Title);
     }
 
     // What a failed command must leave as it was.
@@ -62,36 +77,43 @@ class FileCommandsTest : public FormTest {
 
 struct NewTrackCase {
     const char* Name;
-    TModalResult Answer;
-    bool Saved;
+    std::deque<TModalResult> Answers;
+    QString SaveAnswer; // empty: the save dialog is cancelled
+    bool Replaced;
 };
 
+// No replaces the track unsaved, Yes once it is saved; Cancel, or a save dialog cancelled after Yes, keeps
+// the track, its changes and the window as they were.
 TEST_F(FileCommandsTest, NewTrackOffersToSaveAndThenReplacesTheTrack) {
     const NewTrackCase cases[] = {
-        {"yes", TModalResult::Yes, true},
-        {"no", TModalResult::No, false},
-        {"cancel", TModalResult::Cancel, false},
+        {"yes", {TModalResult::Yes}, "yes.coaster", true},
+        {"no", {TModalResult::No}, "", true},
+        {"cancel", {TModalResult::Cancel}, "", false},
+        {"yes, save dialog cancelled", {TModalResult::Yes}, "", false},
     };
     for (const NewTrackCase& c : cases) {
         SCOPED_TRACE(c.Name);
+        CreateFreshTrack();
         ChangeTrack();
-        const QString saved = InDir(QString(c.Name) + ".coaster");
+        const QString saved = c.SaveAnswer.isEmpty() ? QString() : InDir(c.SaveAnswer);
         const QString titleBefore = Caption();
         Dialogs.Questions.clear();
-        Dialogs.Answers = {c.Answer};
+        Dialogs.Answers = c.Answers;
         Dialogs.SaveAnswers = {saved};
 
         ui.NewTrackBtn->click();
 
         EXPECT_EQ(Dialogs.Questions, QStringList{Prompt});
-        EXPECT_EQ(QFileInfo::exists(saved), c.Saved);
-        EXPECT_EQ(Caption(), c.Saved ? "Curent Coaster: " + QFileInfo(saved).fileName() : titleBefore);
-        EXPECT_FLOAT_EQ(Coaster().Spline.GetPoint(2).x, BuiltInPeak.x);
-        EXPECT_FLOAT_EQ(Coaster().Spline.GetPoint(2).y, BuiltInPeak.y);
-        EXPECT_EQ(Form.TrackFileName, "New.Coaster");
+        EXPECT_EQ(!saved.isEmpty() && QFileInfo::exists(saved), c.Replaced && !saved.isEmpty());
+        EXPECT_EQ(Caption(),
+                  saved.isEmpty() ? titleBefore : "Curent Coaster: " + QFileInfo(saved).fileName());
+        const RealPoint peak = c.Replaced ? BuiltInPeak : ChangedPeak;
+        EXPECT_FLOAT_EQ(Coaster().Spline.GetPoint(2).x, peak.x);
+        EXPECT_FLOAT_EQ(Coaster().Spline.GetPoint(2).y, peak.y);
+        EXPECT_EQ(Form.TrackFileName, c.Replaced ? "New.Coaster" : "default.coaster");
         EXPECT_EQ(Form.TrackDir, Folder());
-        EXPECT_TRUE(ui.DesignBox->isChecked());
-        EXPECT_EQ(Coaster().DesignMode, 1);
+        EXPECT_EQ(ui.DesignBox->isChecked(), c.Replaced);
+        EXPECT_EQ(Coaster().DesignMode, c.Replaced ? 1 : 0);
         EXPECT_EQ(Coaster().Modified, 1);
         EXPECT_TRUE(Dialogs.Errors.isEmpty());
     }
@@ -107,38 +129,56 @@ TEST_F(FileCommandsTest, NewTrackWithoutChangesAsksNothing) {
 
 struct LoadPromptCase {
     const char* Name;
-    std::deque<TModalResult> Answers;
-    int Questions;
-    size_t SaveDialogs;
+    TModalResult Answer;
+    QString SaveAnswer; // empty: the save dialog is cancelled
+    bool Loaded;
 };
 
-// Only No clears the changes: after Cancel, or Yes with the save dialog cancelled, the load routine
-// asks once more.
-TEST_F(FileCommandsTest, LoadAsksASecondTimeUnlessTheChangesWereDropped) {
+// One question: Cancel, or Yes with the save dialog cancelled, stops the load before the open dialog and
+// keeps the changes; No loads without saving, Yes once the changes are saved.
+TEST_F(FileCommandsTest, LoadAsksOnceAndStopsWhenTheChangesAreNotDealtWith) {
     const QString other = WriteOtherTrack("other.coaster");
     const LoadPromptCase cases[] = {
-        {"cancel", {TModalResult::Cancel, TModalResult::Cancel}, 2, 0},
-        {"yes, save dialog cancelled", {TModalResult::Yes, TModalResult::Cancel}, 2, 1},
-        {"no", {TModalResult::No}, 1, 0},
+        {"cancel", TModalResult::Cancel, "", false},
+        {"yes, save dialog cancelled", TModalResult::Yes, "", false},
+        {"no", TModalResult::No, "", true},
+        {"yes", TModalResult::Yes, "kept.coaster", true},
     };
     for (const LoadPromptCase& c : cases) {
         SCOPED_TRACE(c.Name);
+        CreateFreshTrack();
         ChangeTrack();
         Dialogs.Questions.clear();
-        Dialogs.SaveRequests.clear();
-        Dialogs.Answers = c.Answers;
+        Dialogs.OpenRequests.clear();
+        Dialogs.Answers = {c.Answer};
+        Dialogs.SaveAnswers = {c.SaveAnswer.isEmpty() ? QString() : InDir(c.SaveAnswer)};
         Dialogs.OpenAnswers = {other};
 
         ui.LoadTrackBtn->click();
 
-        EXPECT_EQ(Dialogs.Questions, QStringList(c.Questions, Prompt));
-        EXPECT_EQ(Dialogs.SaveRequests.size(), c.SaveDialogs);
-        EXPECT_EQ(Coaster().NbrCarts, 1);
-        EXPECT_EQ(Coaster().Modified, 0);
-        EXPECT_EQ(Form.TrackFileName, "other.coaster");
-        EXPECT_EQ(Caption(), "Curent Coaster: other.coaster");
-        EXPECT_EQ(Form.Paused, 1);
+        EXPECT_EQ(Dialogs.Questions, QStringList{Prompt});
+        EXPECT_EQ(Dialogs.OpenRequests.size(), c.Loaded ? 1u : 0u);
+        EXPECT_EQ(Coaster().NbrCarts, c.Loaded ? 1 : 3);
+        EXPECT_EQ(Coaster().Modified, c.Loaded ? 0 : 1);
+        EXPECT_EQ(Form.TrackFileName, c.Loaded ? "other.coaster" : "default.coaster");
+        EXPECT_EQ(Caption(), c.Loaded ? "Curent Coaster: other.coaster" : Title);
+        if (!c.SaveAnswer.isEmpty()) {
+            EXPECT_EQ(ReadWholeFile(InDir(c.SaveAnswer)).size(), 223);
+        }
+        EXPECT_TRUE(Dialogs.Errors.isEmpty());
     }
+}
+
+// After No the track is still unsaved when no file is chosen after all: its changes stay offered.
+TEST_F(FileCommandsTest, NoFollowedByACancelledOpenDialogKeepsTheChangesOffered) {
+    ChangeTrack();
+    Dialogs.Answers = {TModalResult::No};
+
+    ui.LoadTrackBtn->click();
+
+    EXPECT_EQ(Dialogs.OpenRequests.size(), 1u);
+    EXPECT_FLOAT_EQ(Coaster().Spline.GetPoint(2).y, ChangedPeak.y);
+    EXPECT_EQ(Coaster().Modified, 1);
 }
 
 // The track folder holds the current track file; without one the dialog opens elsewhere.
@@ -221,7 +261,7 @@ TEST_F(FileCommandsTest, FailedLoadIsShownAndChangesNothing) {
         const QString path = InDir(QString(c.Name) + ".coaster");
         if (!c.Contents.isEmpty()) WriteWholeFile(path, c.Contents);
         Dialogs.Errors.clear();
-        Dialogs.Answers = {TModalResult::Cancel, TModalResult::Cancel};
+        Dialogs.Answers = {TModalResult::No};
         Dialogs.OpenAnswers = {path};
         const TFileState before = State();
 
@@ -244,20 +284,78 @@ TEST_F(FileCommandsTest, FileThatCannotBeCreatedIsShownAndChangesNothing) {
     EXPECT_TRUE(State() == before);
 }
 
-TEST_F(FileCommandsTest, FailedWriteKeepsTheOldFileAndTheTrack) {
+struct FailedSaveCase {
+    const char* Name;
+    std::function<void(TCoaster&)> Spoil;
+    rlim_t FileSizeLimit; // RLIM_INFINITY: none
+    bool CommitFails;
+    QString Message;
+};
+
+// A save that cannot be completed, on a full disk or for a track its file cannot hold, is shown, keeps
+// the old file byte for byte and is not read back: the track, its name, the caption, the run and Modified
+// stay as they were.
+TEST_F(FileCommandsTest, FailedSaveKeepsTheOldFileAndTheTrack) {
+    const auto asIs = [](TCoaster&) {};
+    const FailedSaveCase cases[] = {
+        {"a file-size limit below the track's 223 bytes", asIs, 100, false, "Stream write error"},
+        {"a commit that fails", asIs, RLIM_INFINITY, true, "Stream write error"},
+        {"more world units than a file's int32 holds", [](TCoaster& c) { c.CartLength = 2000000000; },
+         RLIM_INFINITY, false, "Cannot save the track: its cart length is out of range."},
+        {"a gravity that is no number", [](TCoaster& c) { c.Gravity = HUGE_VALF; }, RLIM_INFINITY, false,
+         "Cannot save the track: its gravity is out of range."},
+    };
     const QString path = InDir("old.coaster");
-    WriteWholeFile(path, "old contents");
+    const QByteArray old = THandBuiltTrack().Bytes();
+    for (const FailedSaveCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CreateFreshTrack();
+        WriteWholeFile(path, old);
+        ChangeTrack();
+        c.Spoil(Coaster());
+        Dialogs.Errors.clear();
+        Dialogs.SaveAnswers = {path};
+        const TFileState before = State();
+        {
+            TFailingDisk disk;
+            disk.CommitFails = c.CommitFails;
+            std::optional<TFileSizeLimit> limit;
+            if (c.FileSizeLimit != RLIM_INFINITY) limit.emplace(c.FileSizeLimit);
+
+            ui.SaveTrackBtn->click();
+        }
+        EXPECT_EQ(Dialogs.Errors, QStringList{c.Message});
+        EXPECT_TRUE(State() == before);
+        EXPECT_EQ(ReadWholeFile(path), old);
+        EXPECT_EQ(QDir(EmptyDir.path()).entryList(QDir::Files), QStringList{"old.coaster"});
+    }
+}
+
+// The writer refuses before it opens the file: nothing is created.
+TEST_F(FileCommandsTest, TrackItsFileCannotHoldCreatesNoFile) {
+    Coaster().Gravity = HUGE_VALF;
+    Dialogs.SaveAnswers = {InDir("new.coaster")};
+    ui.SaveTrackBtn->click();
+    EXPECT_EQ(Dialogs.Errors, QStringList{"Cannot save the track: its gravity is out of range."});
+    EXPECT_FALSE(QFileInfo::exists(InDir("new.coaster")));
+}
+
+// A FIFO is neither waited on at Load nor replaced by a save.
+TEST_F(FileCommandsTest, FifoIsNeitherLoadedNorReplaced) {
+    const QString fifo = InDir("x.coaster");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     ChangeTrack();
-    Coaster().CartLength = 2000000000; // more world units than a file's int32 holds
-    Dialogs.SaveAnswers = {path};
     const TFileState before = State();
 
+    Dialogs.Answers = {TModalResult::No};
+    Dialogs.OpenAnswers = {fifo};
+    ui.LoadTrackBtn->click();
+    Dialogs.SaveAnswers = {fifo};
     ui.SaveTrackBtn->click();
 
-    ASSERT_EQ(Dialogs.Errors.size(), 1);
-    EXPECT_TRUE(Dialogs.Errors[0].startsWith("Cannot store ")) << Dialogs.Errors[0].toStdString();
+    EXPECT_EQ(Dialogs.Errors, (QStringList{"Cannot open file " + fifo, "Cannot create file " + fifo}));
     EXPECT_TRUE(State() == before);
-    EXPECT_EQ(ReadWholeFile(path), "old contents");
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
 }
 
 struct CloseCase {
@@ -265,13 +363,16 @@ struct CloseCase {
     uint8_t Modified;
     TModalResult Answer;
     int Questions;
+    bool Closes;
 };
 
-TEST_F(FileCommandsTest, ClosingStopsTheRunOffersToSaveAndAlwaysCloses) {
+// Cancel, or Yes with the save dialog cancelled, keeps the window open with the track and its changes.
+TEST_F(FileCommandsTest, ClosingStopsTheRunOffersToSaveAndClosesUnlessCancelled) {
     const CloseCase cases[] = {
-        {"unchanged", 0, TModalResult::Cancel, 0},
-        {"changed, cancel", 1, TModalResult::Cancel, 1},
-        {"changed, no", 1, TModalResult::No, 1},
+        {"unchanged", 0, TModalResult::Cancel, 0, true},
+        {"changed, cancel", 1, TModalResult::Cancel, 1, false},
+        {"changed, yes, save dialog cancelled", 1, TModalResult::Yes, 1, false},
+        {"changed, no", 1, TModalResult::No, 1, true},
     };
     for (const CloseCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -282,12 +383,13 @@ TEST_F(FileCommandsTest, ClosingStopsTheRunOffersToSaveAndAlwaysCloses) {
         Dialogs.Answers = {c.Answer};
         Sound.Calls.clear();
 
-        EXPECT_TRUE(Form.close());
+        EXPECT_EQ(Form.close(), c.Closes);
 
-        EXPECT_FALSE(Form.isVisible());
+        EXPECT_EQ(Form.isVisible(), !c.Closes);
         EXPECT_EQ(Form.Tag, 1);
         EXPECT_EQ(Dialogs.Questions.size(), c.Questions);
-        EXPECT_EQ(Sound.Calls, QStringList{"stop"});
+        EXPECT_EQ(Sound.Calls, c.Closes ? QStringList{"stop"} : QStringList());
+        EXPECT_EQ(Coaster().Modified, c.Modified);
     }
 }
 
@@ -348,6 +450,7 @@ TEST_F(FileCommandsTest, SavedTrackRidesTheSameWhenLoadedAgain) {
     };
     const auto load = [this](const QString& name) {
         return [this, name](TForm1& form) {
+            Dialogs.Answers = {TModalResult::No};
             Dialogs.OpenAnswers = {InDir(name)};
             form.ui->LoadTrackBtn->click();
         };
@@ -391,7 +494,9 @@ TEST_F(DefaultTrackFileTest, FileBesideTheProgramIsLoadedAtStartUp) {
     EXPECT_EQ(Coaster().Modified, 0);
 }
 
-TEST_F(DefaultTrackFileTest, UnreadableFileIsShownAndTheBuiltInTrackStays) {
+// Start-up goes on as without the file: the built-in track, its properties in the controls, the grid's
+// headings and the first ride.
+TEST_F(DefaultTrackFileTest, UnreadableFileIsShownAndStartUpGoesOnWithTheBuiltInTrack) {
     WriteWholeFile(EmptyDir.filePath("default.coaster"), QByteArray("\x04V6.0\x01", 6));
 
     RunCommand([this] { StartUp(); });
@@ -400,7 +505,15 @@ TEST_F(DefaultTrackFileTest, UnreadableFileIsShownAndTheBuiltInTrackStays) {
     EXPECT_EQ(Caption(), Title);
     ASSERT_NE(Form.Coaster, nullptr);
     EXPECT_FLOAT_EQ(Coaster().Scale, 0.72f);
-    EXPECT_EQ(HeadingText(ShownGrid(ui.DebugGrid), 0), "") << "start-up stopped at the load";
+    EXPECT_EQ(ui.GravityEdt->text(), " 32.0");
+    EXPECT_EQ(ui.NbrCartsUD->Position(), 3);
+    EXPECT_NE(HeadingText(ShownGrid(ui.DebugGrid), 0), "");
+    EXPECT_EQ(Coaster().Running, 0) << "the first ride has run to its end";
+    EXPECT_GT(Coaster().RunTime, 0);
+
+    // Leaving the gravity edit keeps the coaster's gravity.
+    Form.GravityEdtExit();
+    EXPECT_FLOAT_EQ(Coaster().GetGravity(), 32);
 }
 
 } // namespace

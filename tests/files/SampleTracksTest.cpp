@@ -36,6 +36,8 @@ TRide RideSample(const QString& fileName, QSize view) {
     // area scrolls over it.
     form.ui->Image1->resize(view);
     form.FormActivate();
+    // The start-up ride's placement write-back is no change to offer for saving.
+    form.Coaster->Modified = 0;
     form.LoadTrackFile(SampleFolder.filePath(fileName));
     EXPECT_EQ(form.Coaster->size(), view);
     const TCoaster& c = *form.Coaster;

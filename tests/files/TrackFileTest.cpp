@@ -5,6 +5,7 @@
 #include "TrackFiles.h"
 #include "TrackState.h"
 
+#include "files/TrackLimits.h"
 #include "platform/Exceptions.h"
 
 #include <QTemporaryDir>
@@ -339,9 +340,9 @@ TEST_F(TrackFileTest, BadFilesAreRefusedAndTheCoasterStaysAsItWas) {
          "Invalid number in track file"},
         {"starting speed infinite", [](THandBuiltTrack& t) { t.VZero = -Infinity; },
          "Invalid number in track file"},
-        {"empty view rectangle",
+        {"view rectangle empty both ways",
          [](THandBuiltTrack& t) {
-             t.Placement = {50, 50, 10, 90};
+             t.Placement = {50, 50, 50, 50};
          },
          "The track does not fit the view"},
         {"mirrored view rectangle",
@@ -354,9 +355,8 @@ TEST_F(TrackFileTest, BadFilesAreRefusedAndTheCoasterStaysAsItWas) {
         // 640 pixels for 0.05 units: 12800 pixels per unit.
         {"scale above 10^4", [](THandBuiltTrack& t) { t.Entries = WorldOfWidth(0.05f); },
          "The track does not fit the view"},
-        // 640 pixels for 10^7 units.
-        {"scale below 10^-4", [](THandBuiltTrack& t) { t.Entries = WorldOfWidth(1e7f); },
-         "The track does not fit the view"},
+        {"control point beyond 10^9 world units", [](THandBuiltTrack& t) { t.Entries = WorldOfWidth(3e9f); },
+         "Track file value out of range"},
         {"view rectangle far below the view",
          [](THandBuiltTrack& t) {
              t.Placement = {10, 90, 10, 2000000000};
@@ -365,6 +365,9 @@ TEST_F(TrackFileTest, BadFilesAreRefusedAndTheCoasterStaysAsItWas) {
         {"cart of millions of pixels", [](THandBuiltTrack& t) { t.CartLength = 1000000; },
          "Track file value out of range"},
         {"gravity of millions of pixels", [](THandBuiltTrack& t) { t.Gravity = 1e6f; },
+         "Track file value out of range"},
+        // 40000 world units at 3.2 pixels each.
+        {"gravity beyond 10^5 pixels per s²", [](THandBuiltTrack& t) { t.Gravity = 4e4f; },
          "Track file value out of range"},
         {"template beyond a million pixels",
          [](THandBuiltTrack& t) {
@@ -387,6 +390,47 @@ TEST_F(TrackFileTest, BadFilesAreRefusedAndTheCoasterStaysAsItWas) {
             EXPECT_EQ(e.Message, c.Message);
         }
         EXPECT_TRUE(TTrackState(*host) == before);
+    }
+}
+
+struct RoundTripCase {
+    const char* Name;
+    std::function<void(THandBuiltTrack&)> Shape;
+};
+
+// What loads, saves, and what is saved loads, in the same view. A nearly flat track's percentages round
+// together and leave the stored view rectangle without height, which does not bind its fit; a world of
+// 10^7 units fits at less than 10^-4 pixels per unit.
+TEST_F(TrackFileTest, WhatLoadsIsSavedAndReadBack) {
+    const RoundTripCase cases[] = {
+        {"as built", [](THandBuiltTrack&) {}},
+        {"a world of 1000 x 0.015 units",
+         [](THandBuiltTrack& t) {
+             t.Entries = {{-500, 0}, {0, 0}, {500, 0.015f}, {1000, 0}, {1500, 0}};
+         }},
+        {"a world of 10^7 units", [](THandBuiltTrack& t) { t.Entries = WorldOfWidth(1e7f); }},
+        {"a stored view rectangle without width",
+         [](THandBuiltTrack& t) {
+             t.Placement = {50, 50, 10, 90};
+         }},
+    };
+    for (const RoundTripCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        THandBuiltTrack track;
+        c.Shape(track);
+        Load(*Host, track.Bytes());
+        const std::vector<RealPoint> loaded = ControlPoints(*Host);
+
+        QByteArray bytes;
+        ASSERT_NO_THROW(bytes = StorableTrackBytes(*Host));
+        EXPECT_EQ(Save(*Host), bytes);
+        ASSERT_NO_THROW(Load(*Host, bytes));
+        const std::vector<RealPoint> again = ControlPoints(*Host);
+        ASSERT_EQ(again.size(), loaded.size());
+        for (size_t i = 0; i < loaded.size(); ++i) {
+            EXPECT_NEAR(again[i].x, loaded[i].x, 0.5) << i;
+            EXPECT_NEAR(again[i].y, loaded[i].y, 0.5) << i;
+        }
     }
 }
 
@@ -436,8 +480,9 @@ TEST_F(TrackFileTest, FailedWriteLeavesThePixelsAndTheOldFile) {
         Host->SaveToStream(stream);
         stream.Commit();
         ADD_FAILURE() << "not refused";
-    } catch (const EStreamError& e) {
+    } catch (const ETrackValue& e) {
         EXPECT_TRUE(e.Message.startsWith("Cannot store ")) << e.Message.toStdString();
+        EXPECT_EQ(e.What, "its cart length");
     }
 
     EXPECT_TRUE(TTrackState(*Host) == before);

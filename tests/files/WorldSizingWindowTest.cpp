@@ -257,6 +257,12 @@ TEST_F(WorldSizingWindowTest, RefusesWorldSizesThatWouldLoseTheTrack) {
          "'1e39' is not a valid world size: it must be a number greater than zero."},
         {"a width too small for a finite scale", asBuilt, false, "1e-38",
          "A world of 1000 x 200 units cannot be resized to 1e-38 x 2e-39."},
+        // 720 pixels for 0.05 units: 14400 pixels per unit, more than a file can hold.
+        {"a width of 0.05", asBuilt, false, "0.05",
+         "A world of 1000 x 200 units cannot be resized to 0.05 x 0.01: its scale would be out of range."},
+        {"a width of 10^10", asBuilt, false, "10000000000",
+         "A world of 1000 x 200 units cannot be resized to 1e+10 x 2e+09: control point 2 would be out of "
+         "range."},
         {"a new width for a flat world", flat, false, "2000",
          "A world of 1000 x 0 units cannot be resized to 2000 x 0."},
         {"a new height for a flat world", flat, true, "100",
@@ -284,6 +290,74 @@ TEST_F(WorldSizingWindowTest, RefusesWorldSizesThatWouldLoseTheTrack) {
         ExpectNear(ControlPoints(Coaster()), points);
         EXPECT_EQ(other->text(), otherText);
     }
+}
+
+// The edits show the world's size to a tenth: leaving one unchanged must not resize the world to that.
+TEST_F(WorldSizingWindowTest, PassingThroughAWorldSizeEditChangesNothing) {
+    ASSERT_TRUE(Coaster().Rescale(0, 1000.04f, 0, 200, 40, 760, 61, 244));
+    Form.ResetBtnClick();
+    ASSERT_EQ(ui.VrXEdt->text(), "1000.0");
+    const std::vector<float> world = World();
+    Show(ui.VrXEdt);
+    ui.VrXEdt->setFocus();
+    Leave(ui.VrXEdt);
+    EXPECT_EQ(World(), world);
+    EXPECT_TRUE(Dialogs.Messages.isEmpty());
+}
+
+struct SavedSizeCase {
+    const char* Name;
+    std::function<void()> Change;
+};
+
+// World sizes and track scalings that are taken give a track that is saved and read back.
+TEST_F(WorldSizingWindowTest, TracksTheCommandsLeaveAreSavedAndReadBack) {
+    const SavedSizeCase cases[] = {
+        {"a world 10^7 units wide",
+         [this] {
+             Type(ui.VrXEdt, "10000000");
+             Click(ui.Button2);
+         }},
+        {"track scaling at 50 % seven times",
+         [this] {
+             for (int i = 0; i < 7; ++i) {
+                 Type(ui.TrackScaleEdt, "50");
+                 Click(ui.trackScaleBtn);
+             }
+         }},
+    };
+    for (const SavedSizeCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CreateFreshCoaster();
+        c.Change();
+        ASSERT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join(' ').toStdString();
+        Dialogs.SaveAnswers = {EmptyDir.filePath("sized.coaster")};
+        Click(ui.SaveTrackBtn);
+        EXPECT_TRUE(Dialogs.Errors.isEmpty()) << Dialogs.Errors.join(' ').toStdString();
+        EXPECT_EQ(Caption(), "Curent Coaster: sized.coaster");
+    }
+}
+
+// Each halving is legal, but after seven the track is less than a percent of the view across and high:
+// its place in the view would round to nothing, which the file cannot hold.
+TEST_F(WorldSizingWindowTest, TrackScalingThatWouldLeaveNoStorableTrackIsRefused) {
+    for (int i = 0; i < 7; ++i) {
+        Type(ui.TrackScaleEdt, "50");
+        Click(ui.trackScaleBtn);
+    }
+    ASSERT_TRUE(Dialogs.Messages.isEmpty());
+    const std::vector<float> view = ViewRectangle();
+    const std::vector<RealPoint> points = ControlPoints(Coaster());
+    Type(ui.TrackScaleEdt, "50");
+    Clock.Slept = 0;
+
+    Click(ui.trackScaleBtn);
+
+    EXPECT_EQ(Dialogs.Messages,
+              QStringList{"The track cannot be scaled to 50 %: its scale would be out of range."});
+    EXPECT_EQ(ViewRectangle(), view);
+    ExpectNear(ControlPoints(Coaster()), points);
+    EXPECT_EQ(Clock.Slept, 0) << "no reset";
 }
 
 TEST_F(WorldSizingWindowTest, XStartMovesTheTrackWithinTheView) {

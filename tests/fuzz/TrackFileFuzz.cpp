@@ -1,7 +1,7 @@
 // Arbitrary bytes read as a track file by the main window's load routine: the read either succeeds, and
-// the track is then ridden as Start rides it, saved and read back, or it is refused in words with the
-// coaster, the file name, the caption and the run exactly as they were. Nothing may crash and no
-// sanitizer may report.
+// the track is then ridden as Start rides it, saved and read back, which must succeed too (what loads,
+// saves, and what is saved, loads), or it is refused in words with the coaster, the file name, the
+// caption and the run exactly as they were. Nothing may crash and no sanitizer may report.
 //
 // With TRACKFILE_SEED_DIR set, the program writes its seed corpus there with the program's own writer
 // and ends.
@@ -24,11 +24,11 @@
 
 namespace {
 
-// Every question is cancelled, every save goes to one file, and no box is shown.
+// Unsaved changes are dropped, every save goes to one file, and no box is shown.
 class TQuietDialogs : public TDialogs {
   public:
     void ErrorMessage(const QString&) override {}
-    TModalResult Confirm(const QString&) override { return TModalResult::Cancel; }
+    TModalResult Confirm(const QString&) override { return TModalResult::No; }
     bool OpenFile(const TFileDialogRequest&, QString&) override { return false; }
     bool SaveFile(const TFileDialogRequest&, QString& path) override {
         path = SavePath;
@@ -172,11 +172,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RideAWhile(form);
     try {
         form.SaveTrackBtnClick();
-        RideAWhile(form);
-    } catch (const Exception&) {
-        // A track read from a file can still be one that its own file cannot hold again in the same
-        // view (percentages that round together); refusing it in words is all that is asked.
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "a track that loaded was not saved and read back: %s\n", qPrintable(e.Message));
+        std::abort();
     }
+    RideAWhile(form);
     PrepareWindow(form);
     return 0;
 }

@@ -1,12 +1,18 @@
 // The file stream: little-endian values, exact reads and writes, and a created file that replaces its
 // target only when it is committed.
 #include "platform/FileStream.h"
+#include "TestSeams.h"
 #include "platform/Exceptions.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -96,6 +102,83 @@ TEST_F(FileStreamTest, CreatedFileReplacesTheOldOneOnlyWhenCommitted) {
     }
     EXPECT_EQ(Contents(Path()), "new contents");
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"file.bin"});
+}
+
+// The bytes of a whole track, written in the pieces the track writer uses.
+void WriteInPieces(TFileStream& s, int pieces) {
+    for (int i = 0; i < pieces; ++i)
+        WriteValue<int32_t>(s, i);
+}
+
+struct FailedWriteCase {
+    const char* Name;
+    int64_t WritableBytes;
+    bool CommitFails;
+};
+
+// A write that does not go through, at once or when the buffer goes out at the commit, or a commit that
+// fails: the commit reports it and the old file stays as it was.
+TEST_F(FileStreamTest, FailedWriteOrCommitIsAWriteErrorAndKeepsTheOldFile) {
+    const FailedWriteCase cases[] = {
+        {"disk full from the start", 0, false},
+        {"disk full part-way", 10, false},
+        {"commit fails", INT64_MAX, true},
+    };
+    for (const FailedWriteCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Put(Path(), "old");
+        TFailingDisk disk;
+        disk.WritableBytes = c.WritableBytes;
+        disk.CommitFails = c.CommitFails;
+        {
+            TFileStream s(Path(), TFileMode::Create);
+            for (int i = 0; i < 20; ++i)
+                s.Write(&i, sizeof i);
+            EXPECT_EQ(ErrorOf([&] { s.Commit(); }), "Stream write error");
+        }
+        EXPECT_EQ(Contents(Path()), "old");
+        EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"file.bin"});
+    }
+}
+
+TEST_F(FileStreamTest, ShortWriteOfABufferIsAWriteError) {
+    TFailingDisk disk;
+    disk.WritableBytes = 6;
+    TFileStream s(Path(), TFileMode::Create);
+    WriteInPieces(s, 1);
+    EXPECT_EQ(ErrorOf([&] { WriteInPieces(s, 1); }), "Stream write error");
+}
+
+// The file-size limit stands for a full disk: the buffered bytes cannot all go out.
+TEST_F(FileStreamTest, FileBeyondTheSizeLimitIsAWriteErrorAndKeepsTheOldFile) {
+    Put(Path(), "old");
+    {
+        const TFileSizeLimit limit(100);
+        TFileStream s(Path(), TFileMode::Create);
+        WriteInPieces(s, 60);
+        EXPECT_EQ(ErrorOf([&] { s.Commit(); }), "Stream write error");
+    }
+    EXPECT_EQ(Contents(Path()), "old");
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"file.bin"});
+}
+
+// A FIFO would hold the reader until something writes into it; it and every other non-file is refused at
+// once, and a name that such a thing holds is not replaced by a save.
+TEST_F(FileStreamTest, WhatIsNotARegularFileIsNeitherReadNorReplaced) {
+    const QString fifo = Path("x.coaster");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // On a thread of its own, left behind if it blocks.
+    std::promise<QString> result;
+    auto opening = result.get_future();
+    std::thread([&result, fifo] {
+        result.set_value(ErrorOf([&] { TFileStream s(fifo, TFileMode::OpenRead); }));
+    }).detach();
+    ASSERT_EQ(opening.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "blocked on a FIFO";
+    EXPECT_EQ(opening.get(), "Cannot open file " + fifo);
+
+    EXPECT_EQ(ErrorOf([&] { TFileStream s(fifo, TFileMode::Create); }), "Cannot create file " + fifo);
+    EXPECT_TRUE(QFileInfo(fifo).exists());
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
 }
 
 } // namespace

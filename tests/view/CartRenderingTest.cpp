@@ -170,6 +170,45 @@ TEST_F(CartRendering, CartStandsOnItsWheelsAsTallAsItsHeight) {
     }
 }
 
+struct FarCartCase {
+    const char* Name;
+    float X, Y;
+    uint8_t Flying;
+};
+
+// Positions beyond the int32 range saturate; the corners, wheels, box and margin around them must stay
+// within it instead of wrapping to the other side of the view.
+TEST_F(CartRendering, TrainFarBeyondTheViewKeepsItsBoxOnItsSide) {
+    const FarCartCase cases[] = {
+        {"far right and down", 1e30f, 1e30f, 0},
+        {"far left and up", -1e30f, -1e30f, 0},
+        {"flying far right", 1e30f, 100, 1},
+    };
+    for (const FarCartCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        host->ResetRun(5);
+        host->DrawCarts();
+        host->Flying = c.Flying;
+        host->CartX = c.X;
+        host->CartY = c.Y;
+        host->DrawCarts();
+        const TRect box = host->CartRect;
+        EXPECT_LE(box.Left, box.Right);
+        EXPECT_LE(box.Top, box.Bottom);
+        if (c.X > 0) {
+            EXPECT_GT(box.Right, 1000000);
+        } else {
+            EXPECT_LT(box.Left, -1000000);
+        }
+        if (!c.Flying) {
+            EXPECT_EQ(c.X > 0, box.Left > 0);
+            EXPECT_EQ(c.Y > 0, box.Top > 0);
+        }
+        for (const TPoint p : host->CartShapes[1].Corners)
+            EXPECT_EQ(p.X > 0, c.X > 0);
+    }
+}
+
 TEST_F(CartRendering, SingleCartIsTheLeadCart) {
     host->NbrCarts = 1;
     host->DrawCarts();
