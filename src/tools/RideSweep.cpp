@@ -87,6 +87,7 @@ class TSweep {
         // Share K of N: the combinations from (K - 1) * total / N to K * total / N, counted from 0.
         FFirst = (options.Part - 1) * total / options.Parts;
         FEnd = options.Part * total / options.Parts;
+        FNext = FFirst;
         FOutcomes.resize(size_t(FEnd - FFirst));
         FJobs = options.Jobs > 0 ? options.Jobs : std::max(1, QThread::idealThreadCount());
         FProgress = isatty(STDERR_FILENO);
