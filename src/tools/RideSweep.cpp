@@ -98,14 +98,19 @@ class TSweep {
         if (FOptions.Part == 1) std::printf("%s\n", SweepHeading(FOptions.Sweep).c_str());
         std::fflush(stdout);
         QSocketNotifier interrupt(InterruptPipe[0], QSocketNotifier::Read);
-        QObject::connect(&interrupt, &QSocketNotifier::activated, &FLoop, [this] { Interrupt(); });
+        QObject::connect(&interrupt, &QSocketNotifier::activated, &FLoop, [this, &interrupt] {
+            // Once is enough: the byte stays unread, which would wake the loop again and again.
+            interrupt.setEnabled(false);
+            Interrupt();
+        });
         FClock.start();
         for (int i = 0; i < FJobs; ++i)
             StartNext();
         if (FRunning > 0) FLoop.exec();
         if (FProgress) std::fputs("\r\033[K", stderr);
         PrintReady(FInterrupted);
-        if (FInterrupted) return Interrupted;
+        // Nothing is left to tidy: the killed workers' processes are not waited for.
+        if (FInterrupted) std::_Exit(Interrupted);
         if (!FOptions.PlotTo.isEmpty()) Plot();
         return FExit;
     }
@@ -145,25 +150,27 @@ class TSweep {
     void Finish(QProcess& worker, int64_t combination) {
         worker.deleteLater();
         --FRunning;
-        if (!FInterrupted) {
-            TOutcome outcome = worker.error() == QProcess::FailedToStart
-                                   ? TOutcome{true, {}, QStringLiteral("the ride's worker did not start"), SomeFailed}
-                                   : ReadWorker(worker);
-            if (outcome.Exit == SomeFailed || (outcome.Exit == SomeCut && FExit == AllRode)) FExit = outcome.Exit;
-            FOutcomes[size_t(combination - FFirst)] = std::move(outcome);
-            ++FDone;
-            PrintReady(false);
-            ShowProgress();
-            StartNext();
-        }
+        // After Ctrl+C the workers' ends are of killed rides.
+        if (FInterrupted) return;
+        TOutcome outcome = worker.error() == QProcess::FailedToStart
+                               ? TOutcome{true, {}, QStringLiteral("the ride's worker did not start"), SomeFailed}
+                               : ReadWorker(worker);
+        if (outcome.Exit == SomeFailed || (outcome.Exit == SomeCut && FExit == AllRode)) FExit = outcome.Exit;
+        FOutcomes[size_t(combination - FFirst)] = std::move(outcome);
+        ++FDone;
+        PrintReady(false);
+        ShowProgress();
+        StartNext();
         if (FRunning == 0) FLoop.quit();
     }
 
+    // The workers are killed and not waited for: a worker killed while it starts may never report
+    // its end.
     void Interrupt() {
         FInterrupted = true;
         for (QProcess* worker : FLoop.findChildren<QProcess*>())
             worker->kill();
-        if (FRunning == 0) FLoop.quit();
+        FLoop.quit();
     }
 
     // The rows that are done, in order: up to the first still running, or all when stopping.

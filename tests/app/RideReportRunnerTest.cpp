@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -161,4 +163,32 @@ TEST_F(RideReportRunner, APlotDrawsTheFigureAgainstTheFirstParameter) {
     const QImage image(plot);
     EXPECT_FALSE(image.isNull());
     EXPECT_GT(image.width(), 400);
+}
+
+// Ctrl+C on a terminal signals the sweep's process group; the workers have groups of their own, and
+// the sweep ends them and prints the rows that are done, each as the whole sweep has it.
+TEST_F(RideReportRunner, CtrlCStopsASweepWithTheRowsSoFar) {
+    const QStringList args = {"--sweep", "VZero=0:100:1", "--jobs", "2"};
+    QProcess process;
+    process.setChildProcessModifier([] { setpgid(0, 0); });
+    process.start(ZEPHYRANT_RIDE, args);
+    ASSERT_TRUE(process.waitForStarted());
+    QByteArray out;
+    while (out.count('\n') < 4 && process.waitForReadyRead(60000))
+        out += process.readAllStandardOutput();
+    ::kill(-pid_t(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    out += process.readAllStandardOutput();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 130);
+    const QStringList stopped = QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(stopped.size(), 4);
+    EXPECT_LT(stopped.size(), 102);
+    const QStringList whole = Runner({"--sweep", "VZero=0:100:1"}).Lines();
+    ASSERT_EQ(whole.size(), 102);
+    EXPECT_EQ(stopped[0], whole[0]);
+    for (const QString& row : stopped.mid(1)) {
+        EXPECT_TRUE(row.endsWith(',')) << row.toStdString(); // no error
+        EXPECT_EQ(row, whole.value(row.section(',', 0, 0).toInt()));
+    }
 }
