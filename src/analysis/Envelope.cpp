@@ -22,8 +22,10 @@ double ParseNumber(const QString& text, int line) {
 
 TEnvelopeRow ParseRow(const QString& text, int line) {
     const QStringList fields = text.split(',');
-    if (fields.size() != 3) Refuse(line, QStringLiteral("a row has three numbers: duration, lowest, highest"));
-    const TEnvelopeRow row{ParseNumber(fields[0], line), ParseNumber(fields[1], line), ParseNumber(fields[2], line)};
+    if (fields.size() != 3)
+        Refuse(line, QStringLiteral("a row has three numbers: duration, lowest, highest"));
+    const TEnvelopeRow row{ParseNumber(fields[0], line), ParseNumber(fields[1], line),
+                           ParseNumber(fields[2], line)};
     if (row.Duration < 0) Refuse(line, QStringLiteral("a duration is never negative"));
     if (row.Lowest >= row.Highest) Refuse(line, QStringLiteral("the lowest G must lie below the highest"));
     return row;

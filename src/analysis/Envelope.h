@@ -6,7 +6,7 @@
 #include <vector>
 
 struct TEnvelopeRow {
-    double Duration = 0; // seconds
+    double Duration = 0;            // seconds
     double Lowest = 0, Highest = 0; // multiples of gravity
 };
 

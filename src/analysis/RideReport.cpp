@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
-#include <functional>
 #include <numbers>
 
 namespace {
@@ -15,7 +13,7 @@ double StepLength(std::span<const TRunReport> rows, size_t k) {
 }
 
 // The runs of consecutive steps whose rows satisfy the test; a run starts where its first step starts.
-std::vector<TInterval> Runs(std::span<const TRunReport> rows, const std::function<bool(const TRunReport&)>& test) {
+template <typename Test> std::vector<TInterval> Runs(std::span<const TRunReport> rows, Test test) {
     std::vector<TInterval> runs;
     bool inRun = false;
     for (size_t k = 1; k < rows.size(); ++k) {
@@ -35,7 +33,8 @@ void MeasureHopHeights(std::span<const TRunReport> rows, float scale, std::vecto
     auto hop = hops.begin();
     for (size_t k = 1; k < rows.size() && hop != hops.end(); ++k) {
         if (rows[k].RunTime <= hop->Start) continue;
-        hop->Height = std::max(hop->Height, static_cast<float>(static_cast<double>(rows[k].FlyHeight) / scale));
+        hop->Height =
+            std::max(hop->Height, static_cast<float>(static_cast<double>(rows[k].FlyHeight) / scale));
         if (rows[k].RunTime >= hop->End) ++hop;
     }
 }
@@ -68,33 +67,64 @@ TMoment PeakOnset(std::span<const TRunReport> steps, float& cutoff) {
     return peak;
 }
 
+// The ride time and G-force of each row, compact, for the passes of the envelope's rows.
+struct TGTrace {
+    std::vector<double> Time;
+    std::vector<float> G;
+    explicit TGTrace(std::span<const TRunReport> rows) : Time(rows.size()), G(rows.size()) {
+        for (size_t k = 0; k < rows.size(); ++k) {
+            Time[k] = rows[k].RunTime;
+            G[k] = rows[k].GForce;
+        }
+    }
+};
+
+// The steps of a sliding window in the order of their G-force, for its least or greatest: steps enter
+// at the back and leave at the front.
+class TMonotonicQueue {
+  public:
+    TMonotonicQueue(const std::vector<float>& g, bool least) : FG(g), FLeast(least) {
+        FSteps.reserve(g.size());
+    }
+    void Push(size_t k) {
+        const float g = FG[k];
+        while (FSteps.size() > FFront && (FLeast ? FG[FSteps.back()] >= g : FG[FSteps.back()] <= g))
+            FSteps.pop_back();
+        FSteps.push_back(k);
+    }
+    void DropBefore(size_t start) {
+        while (FSteps[FFront] < start)
+            ++FFront;
+    }
+    float Front() const { return FG[FSteps[FFront]]; }
+
+  private:
+    const std::vector<float>& FG;
+    bool FLeast;
+    std::vector<size_t> FSteps;
+    size_t FFront = 0;
+};
+
 // The first step at which the G-force held over the row's duration leaves the row's bounds. The
 // window of step k holds the latest steps that together last the duration; a quarter step of leeway
 // keeps the rounding of the run time from dropping a step.
-std::optional<TEnvelopeExit> ExitOfRow(std::span<const TRunReport> rows, const TEnvelopeRow& row) {
-    std::deque<size_t> lows, highs; // the window's steps in order of rising and falling G-force
+std::optional<TEnvelopeExit> ExitOfRow(const TGTrace& trace, const TEnvelopeRow& row) {
+    const std::vector<double>& t = trace.Time;
+    TMonotonicQueue lows(trace.G, true), highs(trace.G, false);
     size_t start = 1;
-    for (size_t k = 1; k < rows.size(); ++k) {
-        const double tolerance = StepLength(rows, k) / 4;
-        const auto heldSince = [&](size_t j) { return static_cast<double>(rows[k].RunTime) - rows[j - 1].RunTime; };
-        while (start < k && heldSince(start + 1) >= row.Duration - tolerance)
+    for (size_t k = 1; k < t.size(); ++k) {
+        const double tolerance = (t[k] - t[k - 1]) / 4, duration = row.Duration - tolerance;
+        while (start < k && t[k] - t[start] >= duration)
             ++start;
-        const float g = rows[k].GForce;
-        while (!lows.empty() && rows[lows.back()].GForce >= g)
-            lows.pop_back();
-        lows.push_back(k);
-        while (!highs.empty() && rows[highs.back()].GForce <= g)
-            highs.pop_back();
-        highs.push_back(k);
-        while (lows.front() < start)
-            lows.pop_front();
-        while (highs.front() < start)
-            highs.pop_front();
-        if (heldSince(start) < row.Duration - tolerance) continue;
-        const float least = rows[lows.front()].GForce, most = rows[highs.front()].GForce;
-        const float duration = static_cast<float>(row.Duration);
-        if (least > row.Highest) return TEnvelopeExit{rows[k].RunTime, least, float(row.Highest), duration};
-        if (most < row.Lowest) return TEnvelopeExit{rows[k].RunTime, most, float(row.Lowest), duration};
+        lows.Push(k);
+        highs.Push(k);
+        lows.DropBefore(start);
+        highs.DropBefore(start);
+        if (t[k] - t[start - 1] < duration) continue;
+        const float least = lows.Front(), most = highs.Front(), time = float(t[k]),
+                    held = float(row.Duration);
+        if (least > row.Highest) return TEnvelopeExit{time, least, float(row.Highest), held};
+        if (most < row.Lowest) return TEnvelopeExit{time, most, float(row.Lowest), held};
     }
     return std::nullopt;
 }
@@ -112,9 +142,10 @@ bool Hops(const TRunReport& r) {
 } // namespace
 
 std::optional<TEnvelopeExit> FindEnvelopeExit(std::span<const TRunReport> rows, const TEnvelope& envelope) {
+    const TGTrace trace(rows);
     std::optional<TEnvelopeExit> first;
     for (const TEnvelopeRow& row : envelope.Rows) {
-        const std::optional<TEnvelopeExit> exit = ExitOfRow(rows, row);
+        const std::optional<TEnvelopeExit> exit = ExitOfRow(trace, row);
         if (exit && (!first || exit->Time < first->Time)) first = exit;
     }
     return first;
@@ -149,9 +180,12 @@ TRideReport MakeRideReport(std::span<const TRunReport> rows, const TRideSetting&
     report.Steps = static_cast<int32_t>(rows.size() - 1);
     report.RideTime = static_cast<float>(static_cast<double>(rows.back().RunTime) - rows.front().RunTime);
     report.Distance = rows.back().Distance;
-    report.TopSpeed = Extreme(rows, [](const TRunReport& r) { return std::fabs(r.Velocity); }, true);
-    report.Highest = Extreme(rows, [](const TRunReport& r) { return r.Y; }, true);
-    report.Lowest = Extreme(rows, [](const TRunReport& r) { return r.Y; }, false);
+    report.TopSpeed = Extreme(
+        rows, [](const TRunReport& r) { return std::fabs(r.Velocity); }, true);
+    report.Highest = Extreme(
+        rows, [](const TRunReport& r) { return r.Y; }, true);
+    report.Lowest = Extreme(
+        rows, [](const TRunReport& r) { return r.Y; }, false);
     if (rows.size() < 2) return report;
 
     // The reset's row keeps the G-force and the height off the track that the last ride left: the
@@ -163,7 +197,8 @@ TRideReport MakeRideReport(std::span<const TRunReport> rows, const TRideSetting&
     for (size_t k = 1; k < rows.size(); ++k) {
         const double dt = StepLength(rows, k);
         for (int i = 0; i < 4; ++i)
-            if (rows[k].GForce > GThresholds[i]) report.TimeAbove[i] = static_cast<float>(report.TimeAbove[i] + dt);
+            if (rows[k].GForce > GThresholds[i])
+                report.TimeAbove[i] = static_cast<float>(report.TimeAbove[i] + dt);
         if (rows[k].GForce < 0) report.TimeBelowZero = static_cast<float>(report.TimeBelowZero + dt);
     }
     report.Airtime = Runs(rows, [](const TRunReport& r) { return r.GForce < 0; });

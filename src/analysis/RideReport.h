@@ -12,13 +12,13 @@
 
 // What the rows do not say about the ride.
 struct TRideSetting {
-    float Scale = 1; // pixels per world unit: the rows' FlyHeight is in pixels
+    float Scale = 1;          // pixels per world unit: the rows' FlyHeight is in pixels
     bool Constrained = false; // a constrained train never leaves the track
 };
 
 struct TInterval {
     float Start = 0, End = 0; // seconds of ride time
-    float Height = 0; // a hop's greatest height off the track, world units
+    float Height = 0;         // a hop's greatest height off the track, world units
     double Length() const { return static_cast<double>(End) - Start; }
 };
 

@@ -145,17 +145,23 @@ std::vector<TReportLine> RideReportLines(const TRideReport& r) {
     std::vector<TReportLine> lines = {
         {QStringLiteral("Ride time: %1 (%2 steps)").arg(Seconds(r.RideTime)).arg(r.Steps), {}},
         {QStringLiteral("Distance: %1 world units").arg(Fixed(r.Distance, 1)), {}},
-        {QStringLiteral("Top speed: %1 world units/s at %2").arg(Fixed(r.TopSpeed.Value, 1), Seconds(r.TopSpeed.Time)),
+        {QStringLiteral("Top speed: %1 world units/s at %2")
+             .arg(Fixed(r.TopSpeed.Value, 1), Seconds(r.TopSpeed.Time)),
          r.TopSpeed.Time},
-        {QStringLiteral("Highest point: %1 world units at %2").arg(Fixed(r.Highest.Value, 1), Seconds(r.Highest.Time)),
+        {QStringLiteral("Highest point: %1 world units at %2")
+             .arg(Fixed(r.Highest.Value, 1), Seconds(r.Highest.Time)),
          r.Highest.Time},
-        {QStringLiteral("Lowest point: %1 world units at %2").arg(Fixed(r.Lowest.Value, 1), Seconds(r.Lowest.Time)),
+        {QStringLiteral("Lowest point: %1 world units at %2")
+             .arg(Fixed(r.Lowest.Value, 1), Seconds(r.Lowest.Time)),
          r.Lowest.Time},
-        {QStringLiteral("G-force maximum: %1 g at %2").arg(Fixed(r.GMax.Value, 2), Seconds(r.GMax.Time)), r.GMax.Time},
-        {QStringLiteral("G-force minimum: %1 g at %2").arg(Fixed(r.GMin.Value, 2), Seconds(r.GMin.Time)), r.GMin.Time},
+        {QStringLiteral("G-force maximum: %1 g at %2").arg(Fixed(r.GMax.Value, 2), Seconds(r.GMax.Time)),
+         r.GMax.Time},
+        {QStringLiteral("G-force minimum: %1 g at %2").arg(Fixed(r.GMin.Value, 2), Seconds(r.GMin.Time)),
+         r.GMin.Time},
     };
     for (int i = 0; i < 4; ++i)
-        lines.push_back({QStringLiteral("Time above %1 g: %2").arg(GThresholds[i]).arg(Seconds(r.TimeAbove[i])), {}});
+        lines.push_back(
+            {QStringLiteral("Time above %1 g: %2").arg(GThresholds[i]).arg(Seconds(r.TimeAbove[i])), {}});
     lines.push_back({QStringLiteral("Time below 0 g: %1").arg(Seconds(r.TimeBelowZero)), {}});
     lines.push_back({QStringLiteral("Airtime (G-force below 0): ") + Summary(r.Airtime, "intervals"), {}});
     for (const TInterval& i : r.Airtime)
@@ -164,9 +170,12 @@ std::vector<TReportLine> RideReportLines(const TRideReport& r) {
                          .arg(Summary(r.Hops, "hops"), Fixed(GreatestHeight(r.Hops), 2)),
                      {}});
     for (const TInterval& hop : r.Hops)
-        lines.push_back({QStringLiteral("  Hop %1, %2 world units high").arg(Interval(hop), Fixed(hop.Height, 2)), hop.Start});
+        lines.push_back(
+            {QStringLiteral("  Hop %1, %2 world units high").arg(Interval(hop), Fixed(hop.Height, 2)),
+             hop.Start});
     lines.push_back({QStringLiteral("Onset: peak %1 g/s at %2 (%3 at %4 Hz)")
-                         .arg(Fixed(r.OnsetPeak.Value, 1), Seconds(r.OnsetPeak.Time), FilterName, Fixed(r.OnsetCutoff, 1)),
+                         .arg(Fixed(r.OnsetPeak.Value, 1), Seconds(r.OnsetPeak.Time), FilterName,
+                              Fixed(r.OnsetCutoff, 1)),
                      r.OnsetPeak.Time});
     std::optional<float> exitTime;
     if (r.EnvelopeExit) exitTime = r.EnvelopeExit->Time;
@@ -183,8 +192,9 @@ QString RideReportText(const TRideReport& report) {
 }
 
 std::string RideReportJson(const TRideReport& r) {
-    std::string json = "{\n  \"units\": {\"time\": \"s\", \"length\": \"world units\", \"speed\": \"world units/s\", "
-                       "\"gForce\": \"g\", \"onset\": \"g/s\", \"frequency\": \"Hz\"},\n";
+    std::string json =
+        "{\n  \"units\": {\"time\": \"s\", \"length\": \"world units\", \"speed\": \"world units/s\", "
+        "\"gForce\": \"g\", \"onset\": \"g/s\", \"frequency\": \"Hz\"},\n";
     for (const TFigure& f : RideFigures(r)) {
         json += "  \"" + std::string(f.Name) + "\": ";
         if (f.Flag)

@@ -70,5 +70,6 @@ void ShowRideReport(TForm1& form) {
 void CreateRideReportItem(TForm1& form) {
     QAction* item = form.RideMenu->addAction(QObject::tr("Ride rep&ort"));
     item->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
-    QObject::connect(item, &QAction::triggered, &form, [&form] { RunCommand([&form] { ShowRideReport(form); }); });
+    QObject::connect(item, &QAction::triggered, &form,
+                     [&form] { RunCommand([&form] { ShowRideReport(form); }); });
 }

@@ -38,15 +38,17 @@ namespace {
 int ParseCount(std::string_view option, std::string_view text, int min, int max) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < min || value > max)
-        throw TBadArguments(std::string(option) + " takes a whole number from " + std::to_string(min) + " to " +
-                            std::to_string(max) + ", not '" + std::string(text) + "'");
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < min ||
+        value > max)
+        throw TBadArguments(std::string(option) + " takes a whole number from " + std::to_string(min) +
+                            " to " + std::to_string(max) + ", not '" + std::string(text) + "'");
     return value;
 }
 
 void ParsePart(std::string_view text, TAnalysisOptions& options) {
     const size_t slash = text.find('/');
-    if (slash == std::string_view::npos) throw TBadArguments("--part takes K/N, not '" + std::string(text) + "'");
+    if (slash == std::string_view::npos)
+        throw TBadArguments("--part takes K/N, not '" + std::string(text) + "'");
     options.Parts = ParseCount("--part's N", text.substr(slash + 1), 1, int(MaxCombinations));
     options.Part = ParseCount("--part's K", text.substr(0, slash), 1, options.Parts);
 }
@@ -100,10 +102,12 @@ void CheckAnalysisOptions(const TAnalysisOptions& options, bool summary, bool sa
     const bool sweep = !options.Sweep.empty();
     if (sweep && (options.Report || summary || save))
         throw TBadArguments("--sweep prints its own rows: no --report, --summary or --save with it");
-    if (options.Report && (summary || save)) throw TBadArguments("--report goes with neither --summary nor --save");
+    if (options.Report && (summary || save))
+        throw TBadArguments("--report goes with neither --summary nor --save");
     if (!sweep && (options.Jobs != 0 || options.Parts != 1 || !options.PlotTo.isEmpty()))
         throw TBadArguments("--jobs, --part and --plot go with --sweep");
-    if (options.PlotTo.isEmpty() != options.PlotFigure.empty()) throw TBadArguments("--plot and --y go together");
+    if (options.PlotTo.isEmpty() != options.PlotFigure.empty())
+        throw TBadArguments("--plot and --y go together");
     if (!options.PlotFigure.empty()) {
         const std::vector<std::string> figures = RideFigureNames();
         if (std::find(figures.begin(), figures.end(), options.PlotFigure) == figures.end())

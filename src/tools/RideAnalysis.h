@@ -23,8 +23,9 @@ struct TAnalysisOptions {
     std::string PlotFigure;
 };
 
-constexpr char AnalysisUsage[] = "[--report[=json|text|csv]] [--envelope TABLE.csv] [--set NAME=VALUE] "
-                                 "[--sweep NAME=FROM:TO:STEP] [--jobs N] [--part K/N] [--plot OUT.png --y FIGURE]";
+constexpr char AnalysisUsage[] =
+    "[--report[=json|text|csv]] [--envelope TABLE.csv] [--set NAME=VALUE] "
+    "[--sweep NAME=FROM:TO:STEP] [--jobs N] [--part K/N] [--plot OUT.png --y FIGURE]";
 extern const char AnalysisHelp[];
 
 // Takes the option if it is one of these, with its value from Value; false for any other option.

@@ -46,7 +46,8 @@ const std::vector<TParameter>& Parameters() {
 const TParameter& FindParameter(std::string_view name) {
     for (const TParameter& p : Parameters())
         if (name == p.Name) return p;
-    throw TBadArguments("no parameter is called '" + std::string(name) + "'; the parameters are " + ParameterNames());
+    throw TBadArguments("no parameter is called '" + std::string(name) + "'; the parameters are " +
+                        ParameterNames());
 }
 
 double ParseNumber(std::string_view what, std::string_view text) {
@@ -63,16 +64,19 @@ std::string CheckedValue(const TParameter& p, double exact) {
     const std::string name = p.Name;
     const std::string text = FullPrecision(exact);
     const double value = ParseNumber(name, text);
-    if (p.Whole && value != std::trunc(value)) throw TBadArguments(name + " takes whole numbers, not " + text);
+    if (p.Whole && value != std::trunc(value))
+        throw TBadArguments(name + " takes whole numbers, not " + text);
     if (value < p.Min || value > p.Max)
-        throw TBadArguments(name + " must be from " + FullPrecision(p.Min) + " to " + FullPrecision(p.Max) + ", not " +
-                            text);
+        throw TBadArguments(name + " must be from " + FullPrecision(p.Min) + " to " + FullPrecision(p.Max) +
+                            ", not " + text);
     return text;
 }
 
-std::pair<std::string_view, std::string_view> SplitAt(std::string_view text, char separator, std::string_view form) {
+std::pair<std::string_view, std::string_view> SplitAt(std::string_view text, char separator,
+                                                      std::string_view form) {
     const size_t at = text.find(separator);
-    if (at == std::string_view::npos) throw TBadArguments("'" + std::string(text) + "' is not of the form " + std::string(form));
+    if (at == std::string_view::npos)
+        throw TBadArguments("'" + std::string(text) + "' is not of the form " + std::string(form));
     return {text.substr(0, at), text.substr(at + 1)};
 }
 
@@ -104,7 +108,8 @@ TSweepAxis ParseSweepAxis(std::string_view text) {
     const double count = std::floor((to - from) / step + 1e-6) + 1;
     if (count < 1) throw TBadArguments(std::string(p.Name) + "=" + std::string(range) + " gives no values");
     if (count > MaxCombinations)
-        throw TBadArguments(std::string(p.Name) + "=" + std::string(range) + " gives more than 100000 values");
+        throw TBadArguments(std::string(p.Name) + "=" + std::string(range) +
+                            " gives more than 100000 values");
     TSweepAxis axis{p.Name, {}};
     for (int i = 0; i < int(count); ++i)
         axis.Values.push_back(CheckedValue(p, from + i * step));

@@ -137,12 +137,12 @@ class TSweep {
         auto* worker = new QProcess(&FLoop);
         // A group of its own: Ctrl+C reaches the sweep, which ends its workers itself.
         worker->setChildProcessModifier([] { setpgid(0, 0); });
-        QObject::connect(worker, &QProcess::finished, &FLoop, [this, worker, combination] {
-            Finish(*worker, combination);
-        });
-        QObject::connect(worker, &QProcess::errorOccurred, &FLoop, [this, worker, combination](QProcess::ProcessError e) {
-            if (e == QProcess::FailedToStart) Finish(*worker, combination);
-        });
+        QObject::connect(worker, &QProcess::finished, &FLoop,
+                         [this, worker, combination] { Finish(*worker, combination); });
+        QObject::connect(worker, &QProcess::errorOccurred, &FLoop,
+                         [this, worker, combination](QProcess::ProcessError e) {
+                             if (e == QProcess::FailedToStart) Finish(*worker, combination);
+                         });
         ++FRunning;
         worker->start(FProgram, args);
     }
@@ -152,9 +152,10 @@ class TSweep {
         --FRunning;
         // After Ctrl+C the workers' ends are of killed rides.
         if (FInterrupted) return;
-        TOutcome outcome = worker.error() == QProcess::FailedToStart
-                               ? TOutcome{true, {}, QStringLiteral("the ride's worker did not start"), SomeFailed}
-                               : ReadWorker(worker);
+        TOutcome outcome =
+            worker.error() == QProcess::FailedToStart
+                ? TOutcome{true, {}, QStringLiteral("the ride's worker did not start"), SomeFailed}
+                : ReadWorker(worker);
         if (outcome.Exit == SomeFailed || (outcome.Exit == SomeCut && FExit == AllRode)) FExit = outcome.Exit;
         FOutcomes[size_t(combination - FFirst)] = std::move(outcome);
         ++FDone;
@@ -183,7 +184,8 @@ class TSweep {
             std::string row = std::to_string(FFirst + int64_t(FPrinted) + 1);
             for (const TSetting& s : Combination(FFirst + int64_t(FPrinted)))
                 row += ',' + s.Value;
-            row += ',' + (o.Figures.empty() ? std::string(size_t(RideFigureNames().size() - 1), ',') : o.Figures);
+            row += ',' +
+                   (o.Figures.empty() ? std::string(size_t(RideFigureNames().size() - 1), ',') : o.Figures);
             row += ',' + CsvField(o.Error);
             std::printf("%s\n", row.c_str());
         }
@@ -203,7 +205,8 @@ class TSweep {
     void Plot() {
         std::vector<TPlotPoint> points;
         const std::vector<std::string> names = RideFigureNames();
-        const auto column = size_t(std::find(names.begin(), names.end(), FOptions.PlotFigure) - names.begin());
+        const auto column =
+            size_t(std::find(names.begin(), names.end(), FOptions.PlotFigure) - names.begin());
         for (size_t i = 0; i < FOutcomes.size(); ++i) {
             const QStringList fields = QString::fromStdString(FOutcomes[i].Figures).split(',');
             bool ok = false;

@@ -45,7 +45,8 @@ bool DrawSweepPlot(const QString& path, const std::string& figure, const std::ve
     for (QLineSeries* line : order)
         chart->addSeries(line);
     chart->createDefaultAxes();
-    const QString xName = points.empty() ? QString() : QString::fromStdString(points.front().Settings.front().Name);
+    const QString xName =
+        points.empty() ? QString() : QString::fromStdString(points.front().Settings.front().Name);
     if (!chart->axes(Qt::Horizontal).isEmpty()) chart->axes(Qt::Horizontal).front()->setTitleText(xName);
     if (!chart->axes(Qt::Vertical).isEmpty())
         chart->axes(Qt::Vertical).front()->setTitleText(QString::fromStdString(figure));

@@ -1,7 +1,7 @@
 // The ride report's figures on rides built to have them: rows made step by step with known G-forces
 // and hops, and a frictionless drop ridden in the window.
-#include "analysis/OnsetFilter.h"
 #include "analysis/RideReport.h"
+#include "analysis/OnsetFilter.h"
 #include "analysis/RideReportFormat.h"
 #include "app/FormFixture.h"
 #include "app/RideReportDialog.h"
@@ -102,7 +102,8 @@ TEST_P(HopCount, CountsTheStepsOffTheTrackThatLandAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rides, HopCount,
-                         ::testing::Values(HopCase{"FreeTrain", {1, false}, 3}, HopCase{"ScaledView", {0.5f, false}, 3},
+                         ::testing::Values(HopCase{"FreeTrain", {1, false}, 3},
+                                           HopCase{"ScaledView", {0.5f, false}, 3},
                                            HopCase{"ConstrainedTrain", {1, true}, 0}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
@@ -134,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
     Tables, EnvelopeVerdict,
     ::testing::Values(EnvelopeCase{"MomentAboveTheTop", {0, -1, 4}, {1, 3, 4.5f, 1}, 0.3f, 4.5f},
                       EnvelopeCase{"HeldHalfASecond", {0.5, -1, 2.5}, {1, 3, 3, 3, 3, 2.8f, 1}, 0.6f, 2.8f},
-                      EnvelopeCase{"HeldJustUnderHalfASecond", {0.5, -1, 2.5}, {1, 3, 3, 3, 3, 1, 3}, std::nullopt, 0},
+                      EnvelopeCase{
+                          "HeldJustUnderHalfASecond", {0.5, -1, 2.5}, {1, 3, 3, 3, 3, 1, 3}, std::nullopt, 0},
                       EnvelopeCase{"HeldBelowTheBottom", {0.2, -0.5, 4}, {1, -0.6f, -0.7f, 1}, 0.3f, -0.6f},
                       EnvelopeCase{"WithinBounds", {0, -1, 4}, {1, -1, 4, 1}, std::nullopt, 0}),
     [](const auto& info) { return std::string(info.param.Name); });
@@ -201,14 +203,15 @@ TEST_P(EnvelopeTable, IsRefusedNamingTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, EnvelopeTable,
-    ::testing::Values(BadTable{"NoSource", "duration_s,lowest_g,highest_g\n0,-1,4\n", "no source"},
-                      BadTable{"NoHeading", "source,x\n0,-1,4\n", "line 2: the rows come under"},
-                      BadTable{"NoRows", "source,x\nduration_s,lowest_g,highest_g\n", "no rows"},
-                      BadTable{"NotANumber", "source,x\nduration_s,lowest_g,highest_g\n0,-1,four\n", "line 3: 'four'"},
-                      BadTable{"TwoNumbers", "source,x\nduration_s,lowest_g,highest_g\n0,-1\n", "three numbers"},
-                      BadTable{"BoundsCrossed", "source,x\nduration_s,lowest_g,highest_g\n0,4,-1\n", "below the highest"},
-                      BadTable{"DurationsShrink", "source,x\nduration_s,lowest_g,highest_g\n1,-1,4\n0.5,-1,4\n",
-                               "line 4: the durations must grow"}),
+    ::testing::Values(
+        BadTable{"NoSource", "duration_s,lowest_g,highest_g\n0,-1,4\n", "no source"},
+        BadTable{"NoHeading", "source,x\n0,-1,4\n", "line 2: the rows come under"},
+        BadTable{"NoRows", "source,x\nduration_s,lowest_g,highest_g\n", "no rows"},
+        BadTable{"NotANumber", "source,x\nduration_s,lowest_g,highest_g\n0,-1,four\n", "line 3: 'four'"},
+        BadTable{"TwoNumbers", "source,x\nduration_s,lowest_g,highest_g\n0,-1\n", "three numbers"},
+        BadTable{"BoundsCrossed", "source,x\nduration_s,lowest_g,highest_g\n0,4,-1\n", "below the highest"},
+        BadTable{"DurationsShrink", "source,x\nduration_s,lowest_g,highest_g\n1,-1,4\n0.5,-1,4\n",
+                 "line 4: the durations must grow"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(EnvelopeTable, TheBuiltInTableStatesItsSource) {

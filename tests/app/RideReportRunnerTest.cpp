@@ -16,7 +16,8 @@ struct TRun {
     QStringList Lines() const { return Out.split('\n', Qt::SkipEmptyParts); }
 };
 
-TRun Runner(const QStringList& args, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+TRun Runner(const QStringList& args,
+            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
     QProcessEnvironment env = environment;
     env.insert("LC_ALL", "de_DE.UTF-8");
@@ -76,7 +77,8 @@ TEST_F(RideReportRunner, SweepRowsAreSingleRidesInTheOrderOfTheCombinations) {
     const QStringList lines = sweep.Lines();
     ASSERT_EQ(lines.size(), 7);
     EXPECT_EQ(lines[0], QString::fromStdString("index,Friction,MaxFly," + RideFiguresHeading() + ",error"));
-    const char* combinations[][2] = {{"0", "0"}, {"0", "5"}, {"0.05", "0"}, {"0.05", "5"}, {"0.1", "0"}, {"0.1", "5"}};
+    const char* combinations[][2] = {{"0", "0"},    {"0", "5"},   {"0.05", "0"},
+                                     {"0.05", "5"}, {"0.1", "0"}, {"0.1", "5"}};
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         const QStringList fields = lines[i + 1].split(',');
@@ -84,15 +86,17 @@ TEST_F(RideReportRunner, SweepRowsAreSingleRidesInTheOrderOfTheCombinations) {
         EXPECT_EQ(fields[1], combinations[i][0]);
         EXPECT_EQ(fields[2], combinations[i][1]);
         EXPECT_EQ(fields.last(), "");
-        const TRun single = Runner({"--report=csv", "--set", QStringLiteral("Friction=%1").arg(combinations[i][0]),
-                                    "--max-fly", combinations[i][1]});
+        const TRun single =
+            Runner({"--report=csv", "--set", QStringLiteral("Friction=%1").arg(combinations[i][0]),
+                    "--max-fly", combinations[i][1]});
         ASSERT_EQ(single.Lines().size(), 2);
         EXPECT_EQ(FiguresOf(lines[i + 1], 2), single.Lines()[1]);
     }
     // The shares of the combinations together are the whole sweep, the heading in the first.
     QStringList merged;
     for (const char* part : {"1/4", "2/4", "3/4", "4/4"})
-        merged += Runner({"--sweep", "Friction=0:0.1:0.05", "--sweep", "MaxFly=0:5:5", "--part", part}).Lines();
+        merged +=
+            Runner({"--sweep", "Friction=0:0.1:0.05", "--sweep", "MaxFly=0:5:5", "--part", part}).Lines();
     EXPECT_EQ(merged, lines);
 }
 
@@ -101,9 +105,10 @@ TEST_F(RideReportRunner, AFailingWorkerGivesAnErrorRowAndTheSweepGoesOn) {
     const QString worker = EmptyDir.filePath("worker.sh");
     QFile script(worker);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\ncase \"$*\" in *Friction=0.05*) kill -SEGV $$;; esac\nexec '%1' \"$@\"\n")
-                     .arg(ZEPHYRANT_RIDE)
-                     .toUtf8());
+    script.write(
+        QStringLiteral("#!/bin/sh\ncase \"$*\" in *Friction=0.05*) kill -SEGV $$;; esac\nexec '%1' \"$@\"\n")
+            .arg(ZEPHYRANT_RIDE)
+            .toUtf8());
     script.close();
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -157,7 +162,8 @@ TEST_F(RideReportRunner, BadSweepArgumentsNameTheirFault) {
 
 TEST_F(RideReportRunner, APlotDrawsTheFigureAgainstTheFirstParameter) {
     const QString plot = EmptyDir.filePath("plot.png");
-    const TRun sweep = Runner({"--sweep", "VZero=5:15:5", "--sweep", "NbrCarts=1:2:1", "--plot", plot, "--y", "topSpeed"});
+    const TRun sweep =
+        Runner({"--sweep", "VZero=5:15:5", "--sweep", "NbrCarts=1:2:1", "--plot", plot, "--y", "topSpeed"});
     ASSERT_EQ(sweep.ExitCode, 0) << sweep.Err.toStdString();
     EXPECT_EQ(sweep.Lines().size(), 7);
     const QImage image(plot);
