@@ -4,6 +4,9 @@
 
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <csignal>
 #include <unistd.h>
@@ -52,6 +55,48 @@ TEST_F(RideReportRunner, TheReportIsTheWindowsInEveryForm) {
     const TRun csv = Runner({"--report=csv"});
     EXPECT_EQ(csv.Lines(), QStringList({QString::fromStdString(RideFiguresHeading()),
                                         QString::fromStdString(RideFiguresRow(report))}));
+}
+
+// Every key the schema requires is there with its type, and no other; the sample rides give hops and
+// a verdict, so the intervals' and the exit's fields are there too.
+TEST_F(RideReportRunner, TheJsonReportFollowsItsSchema) {
+    QFile file(ZEPHYRANT_DATA_DIR "/ride-report.schema.json");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject schema = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject properties = schema["properties"].toObject();
+    const TRun run =
+        Runner({"--report", "--max-fly", "50", ZEPHYRANT_DATA_DIR "/../tracks/camelback.coaster"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    QJsonParseError error;
+    const QJsonObject report = QJsonDocument::fromJson(run.Out.toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    QStringList required;
+    for (const QJsonValue& key : schema["required"].toArray())
+        required << key.toString();
+    EXPECT_EQ(QStringList(report.keys()).join(','), QStringList(properties.keys()).join(','));
+    required.sort();
+    EXPECT_EQ(required, QStringList(properties.keys()));
+    const auto typeOf = [](const QJsonValue& v) {
+        return v.isBool()     ? "boolean"
+               : v.isDouble() ? "number"
+               : v.isString() ? "string"
+               : v.isArray()  ? "array"
+               : v.isObject() ? "object"
+                              : "null";
+    };
+    for (const QString& key : report.keys()) {
+        SCOPED_TRACE(key.toStdString());
+        const QJsonValue type = properties[key].toObject()["type"];
+        const QString actual = typeOf(report[key]);
+        const QStringList allowed =
+            type.isArray() ? type.toVariant().toStringList() : QStringList{type.toString()};
+        EXPECT_TRUE(allowed.contains(actual) || (actual == "number" && allowed.contains("integer")))
+            << actual.toStdString();
+    }
+    ASSERT_FALSE(report["hops"].toArray().isEmpty());
+    EXPECT_EQ(report["hops"].toArray()[0].toObject().keys(), QStringList({"end", "height", "start"}));
+    EXPECT_FALSE(report["withinEnvelope"].toBool());
+    EXPECT_TRUE(report["envelopeExitTime"].isDouble());
 }
 
 TEST_F(RideReportRunner, AnEnvelopeOfTheUsersJudgesTheRideOrIsRefused) {
