@@ -104,6 +104,8 @@ void CheckAnalysisOptions(const TAnalysisOptions& options, bool summary, bool sa
         throw TBadArguments("--sweep prints its own rows: no --report, --summary or --save with it");
     if (options.Report && (summary || save))
         throw TBadArguments("--report goes with neither --summary nor --save");
+    if (!options.Settings.empty() && save)
+        throw TBadArguments("--save writes the track as it is read: no --set with it");
     if (!sweep && (options.Jobs != 0 || options.Parts != 1 || !options.PlotTo.isEmpty()))
         throw TBadArguments("--jobs, --part and --plot go with --sweep");
     if (options.PlotTo.isEmpty() != options.PlotFigure.empty())

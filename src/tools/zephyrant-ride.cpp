@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <charconv>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -221,12 +222,17 @@ void KeepQtErrors(QtMsgType type, const QMessageLogContext&, const QString& mess
     if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
-int Ride(const TRideOptions& options, char* program) {
+// The application on the offscreen platform, with Qt's messages filtered.
+std::unique_ptr<QApplication> OffscreenApplication(char* program) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(KeepQtErrors);
-    int qtArgc = 1;
-    char* qtArgv[] = {program, nullptr};
-    QApplication app(qtArgc, qtArgv);
+    static int qtArgc = 1;
+    static char* qtArgv[] = {program, nullptr};
+    return std::make_unique<QApplication>(qtArgc, qtArgv);
+}
+
+int Ride(const TRideOptions& options, char* program) {
+    const std::unique_ptr<QApplication> app = OffscreenApplication(program);
 
     TConsoleDialogs dialogs;
     TDialogs::SetCurrent(&dialogs);
@@ -268,11 +274,7 @@ int Ride(const TRideOptions& options, char* program) {
 
 // The sweep's workers are runners of their own; this one only plots.
 int Sweep(const TAnalysisOptions& options, const QStringList& workerArguments, char* program) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(KeepQtErrors);
-    int qtArgc = 1;
-    char* qtArgv[] = {program, nullptr};
-    QApplication app(qtArgc, qtArgv);
+    const std::unique_ptr<QApplication> app = OffscreenApplication(program);
     return RunSweep(options, workerArguments);
 }
 

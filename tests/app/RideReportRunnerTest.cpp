@@ -195,6 +195,8 @@ TEST_F(RideReportRunner, BadSweepArgumentsNameTheirFault) {
         {{"--jobs", "2"}, "go with --sweep"},
         {{"--report=xml"}, "--report takes json, text or csv"},
         {{"--set", "TimeScale=11"}, "TimeScale must be from 1 to 10"},
+        {{"--set", "VZero=5", "--save", "out.coaster"}, "no --set with it"},
+        {{"--report", "--summary"}, "--report goes with neither"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args.join(' ').toStdString());
