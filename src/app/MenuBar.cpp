@@ -3,8 +3,8 @@
 #include "app/U_Zephyrant6.h"
 
 #include "app/Preferences.h"
-#include "app/RideReportDialog.h"
 #include "app/RideCsv.h"
+#include "app/RideReportDialog.h"
 #include "app/TrackFolders.h"
 #include "platform/Commands.h"
 #include "platform/Dialogs.h"

@@ -251,7 +251,7 @@ TEST_F(RideReportWindow, TheDialogShowsTheLinesCopiesThemAndNamesAChosenMoment) 
     StartUp();
     QAction* item = nullptr;
     for (QAction* action : Form.RideMenu->actions())
-        if (action->text() == "Ride re&port") item = action;
+        if (action->text() == "Ride rep&ort") item = action;
     ASSERT_TRUE(item);
     item->trigger();
     TRideReportDialog& dialog = RideReportDialogOf(Form);
