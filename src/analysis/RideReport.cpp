@@ -133,7 +133,7 @@ std::optional<TEnvelopeExit> ExitOfRow(const TGTrace& trace, const TEnvelopeRow&
 // when upright (travelling rightwards: the track angle from straight up, included, to straight down),
 // and where the G-force turns negative when upside down; a hop is such a step that does not fly off
 // for good. The row's angle is the track's there, on the track and in a hop.
-bool Hops(const TRunReport& r) {
+bool IsHopping(const TRunReport& r) {
     constexpr float HalfPi = static_cast<float>(std::numbers::pi / 2);
     const bool upright = r.Theta >= -HalfPi && r.Theta < HalfPi;
     return !r.OnChain && !r.Flying && (upright ? r.FlyHeight > 0 : r.GForce < 0);
@@ -204,7 +204,7 @@ TRideReport MakeRideReport(std::span<const TRunReport> rows, const TRideSetting&
     report.Airtime = Runs(rows, [](const TRunReport& r) { return r.GForce < 0; });
     // On the chain the height off the track is not worked out; a flying train never lands.
     if (!setting.Constrained) {
-        report.Hops = Runs(rows, Hops);
+        report.Hops = Runs(rows, IsHopping);
         MeasureHopHeights(rows, setting.Scale, report.Hops);
     }
     report.OnsetPeak = PeakOnset(steps, report.OnsetCutoff);

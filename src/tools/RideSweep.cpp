@@ -11,7 +11,7 @@
 #include <QThread>
 #include <csignal>
 #include <cstdio>
-#include <memory>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -144,7 +144,15 @@ class TSweep {
                              if (e == QProcess::FailedToStart) Finish(*worker, combination);
                          });
         ++FRunning;
+        // Ctrl+C waits until the worker is started: the child that becomes it shares the sweep's memory
+        // until it runs the program, and must not run the sweep's handler there. The worker keeps
+        // Ctrl+C blocked, which its group of its own makes moot.
+        sigset_t interrupt, previous;
+        sigemptyset(&interrupt);
+        sigaddset(&interrupt, SIGINT);
+        pthread_sigmask(SIG_BLOCK, &interrupt, &previous);
         worker->start(FProgram, args);
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     }
 
     void Finish(QProcess& worker, int64_t combination) {
@@ -253,6 +261,6 @@ int RunSweep(const TAnalysisOptions& options, const QStringList& workerArguments
     action.sa_handler = WriteInterrupt;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
-    std::unique_ptr<TSweep> sweep = std::make_unique<TSweep>(options, workerArguments);
-    return sweep->Run();
+    TSweep sweep(options, workerArguments);
+    return sweep.Run();
 }

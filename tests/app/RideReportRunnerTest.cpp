@@ -222,9 +222,9 @@ TEST_F(RideReportRunner, APlotDrawsTheFigureAgainstTheFirstParameter) {
 // the sweep ends them and prints the rows that are done, each as the whole sweep has it.
 TEST_F(RideReportRunner, CtrlCStopsASweepWithTheRowsSoFar) {
     const QStringList args = {"--sweep", "VZero=0:100:1", "--jobs", "2"};
+    // setsid makes the runner the leader of a group of its own, as a shell makes a foreground job.
     QProcess process;
-    process.setChildProcessModifier([] { setpgid(0, 0); });
-    process.start(ZEPHYRANT_RIDE, args);
+    process.start("setsid", QStringList{ZEPHYRANT_RIDE} + args);
     ASSERT_TRUE(process.waitForStarted());
     QByteArray out;
     while (out.count('\n') < 4 && process.waitForReadyRead(60000))
@@ -232,8 +232,9 @@ TEST_F(RideReportRunner, CtrlCStopsASweepWithTheRowsSoFar) {
     ::kill(-pid_t(process.processId()), SIGINT);
     ASSERT_TRUE(process.waitForFinished(60000));
     out += process.readAllStandardOutput();
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 130);
+    const QByteArray err = process.readAllStandardError();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << err.toStdString();
+    EXPECT_EQ(process.exitCode(), 130) << err.toStdString();
     const QStringList stopped = QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts);
     ASSERT_GE(stopped.size(), 4);
     EXPECT_LT(stopped.size(), 102);
