@@ -52,14 +52,17 @@ QString TRideReportDialog::Text() const {
 }
 
 TRideReportDialog& RideReportDialogOf(TForm1& form) {
-    auto* dialog = form.findChild<TRideReportDialog*>();
-    return dialog ? *dialog : *new TRideReportDialog(&form);
+    if (auto* dialog = form.findChild<TRideReportDialog*>()) return *dialog;
+    auto* dialog = new TRideReportDialog(&form);
+    QObject::connect(dialog, &TRideReportDialog::runTimeChosen, &form,
+                     [&form](float runTime) { RunCommand([&] { form.ShowReplayAt(runTime); }); });
+    return *dialog;
 }
 
 void ShowRideReport(TForm1& form) {
     if (!form.Coaster) return;
     // The report is of a ride at rest: a running one pauses, as Pause does.
-    if (form.Tag == 0 && form.Coaster->Running) form.StopBtnClick();
+    if (form.Riding()) form.StopBtnClick();
     const TCoaster& c = *form.Coaster;
     TRideReportDialog& dialog = RideReportDialogOf(form);
     dialog.ShowReport(MakeRideReport(form.Ride.Rows(), {c.Scale, c.Constrained != 0}, DefaultEnvelope()));

@@ -1,7 +1,7 @@
 #pragma once
 // The "Ride report" window: the report's lines, each selectable, and "Copy" for the whole text. A
-// line about a moment or an interval, double-clicked or activated, names its ride time to whoever
-// moves the replay there.
+// line about a moment or an interval, double-clicked or activated, names its ride time; the window's
+// dialog moves the replay there.
 #include "analysis/RideReport.h"
 
 #include <QDialog>

@@ -5,6 +5,7 @@
 #include "analysis/RideReportFormat.h"
 #include "app/FormFixture.h"
 #include "app/RideReportDialog.h"
+#include "platform/Numbers.h"
 #include "tools/SampleTracks.h"
 
 #include <QApplication>
@@ -276,6 +277,19 @@ TEST_F(RideReportWindow, TheDialogShowsTheLinesCopiesThemAndNamesAChosenMoment) 
         }
     EXPECT_EQ(chosen.size(), withTime);
     EXPECT_GT(withTime, 3);
+}
+
+// Choosing the line of the greatest G-force shows the ride at that moment: its run time in the
+// "Run  values" page's label.
+TEST_F(RideReportWindow, ChoosingAMomentReplaysTheRideThere) {
+    StartUp();
+    ShowRideReport(Form);
+    const TRideReport report = MakeRideReport(Form.Ride.Rows(), {Coaster().Scale, false}, DefaultEnvelope());
+    ASSERT_NE(report.GMax.Time, Form.Ride.Rows().back().RunTime);
+    QListWidget* lines = RideReportDialogOf(Form).Lines();
+    for (int i = 0; i < lines->count(); ++i)
+        if (lines->item(i)->text().startsWith("G-force maximum")) emit lines->itemActivated(lines->item(i));
+    EXPECT_EQ(ui.Runrptlbl->text(), " " + FormatN(report.GMax.Time, 5, 1) + " ");
 }
 
 // A ride going on when the report is asked for pauses, and its report covers the rows so far.
