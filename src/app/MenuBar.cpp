@@ -4,6 +4,7 @@
 
 #include "app/Preferences.h"
 #include "app/RideCsv.h"
+#include "app/RideReportDialog.h"
 #include "app/TrackFolders.h"
 #include "platform/Commands.h"
 #include "platform/Dialogs.h"
@@ -134,6 +135,8 @@ void TForm1::CreateRideMenu() {
     AddItem(RideMenu, tr("Start/Pa&use"), Qt::Key_Space, [this] { StartPauseClick(); });
     AddItem(RideMenu, tr("S&tep"), Qt::Key_F10, [this] { StepBtnClick(); });
     AddItem(RideMenu, tr("&Reset"), Qt::CTRL | Qt::Key_R, [this] { ResetBtnClick(); });
+    RideMenu->addSeparator();
+    CreateRideReportItem(*this);
 }
 
 // Read afresh at every opening: another window of the program may have changed the list.

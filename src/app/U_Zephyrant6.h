@@ -66,6 +66,8 @@ class TForm1 : public QMainWindow {
     // After a ride or while paused: the train drawn and its values shown as they were at the recorded
     // step nearest RunTime, and the charts' cursor there. Start, Step and Reset go on from the live train.
     void ShowReplayAt(float runTime);
+    // A run loop is going: nothing but its own steps moves the train.
+    bool Riding() const;
 
     // Parameter controls.
     void ShowProperties();
@@ -206,8 +208,6 @@ class TForm1 : public QMainWindow {
     // At the exit: an open charts window stays open for the next start-up, where it is now.
     void KeepRideChartsPlace();
     TRideCharts& RideCharts();
-    // A run loop is going: nothing but its own steps moves the train.
-    bool Riding() const;
     void LeaveReplay();
     void ShowMakersNotice();
     void ShowLoopTime(int64_t counts, int64_t frequency, int64_t steps);

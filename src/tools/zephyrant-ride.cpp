@@ -8,6 +8,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/UpDown.h"
+#include "tools/RideAnalysis.h"
+#include "tools/RideSweep.h"
 #include "ui_U_Zephyrant6.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QFileInfo>
 #include <charconv>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,7 +27,8 @@
 namespace {
 
 constexpr char Usage[] = "usage: zephyrant-ride [--view WxH] [--max-fly N] [--time-scale N] [--max-steps N] "
-                         "[--realtime] [--summary] [--save OUT.coaster] [TRACK.coaster]";
+                         "[--realtime] [--summary] [--save OUT.coaster] [TRACK.coaster]\n       "
+                         "zephyrant-ride [options] ";
 
 constexpr char Help[] = R"(
 Rides TRACK.coaster (or the built-in default track) without a window, with the main window's own
@@ -41,13 +45,11 @@ reset, step and reports, and prints one CSV row for the reset and one for each s
 
 Exit status: 0 the ride ended by itself, 1 the track file cannot be read or written,
 2 bad arguments, 3 --max-steps cut the ride.
+
+The ride report and parameter sweeps:
 )";
 
 enum TExitCode { RideEnded = 0, TrackFailed = 1, BadArguments = 2, StepsCut = 3 };
-
-class TBadArguments : public std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 struct TRideOptions {
     int ViewWidth = 800, ViewHeight = 305;
@@ -60,6 +62,7 @@ struct TRideOptions {
     bool Version = false;
     std::optional<QString> SaveTo;
     std::optional<QString> Track;
+    TAnalysisOptions Analysis;
 };
 
 // A whole decimal number, nothing before or after it.
@@ -126,6 +129,8 @@ TRideOptions ParseArguments(const std::vector<std::string_view>& args) {
             options.Help = true;
         else if (arg == "--version")
             options.Version = true;
+        else if (ParseAnalysisOption(arg, value, options.Analysis))
+            continue;
         else if (arg.size() > 1 && arg.front() == '-')
             throw TBadArguments("unknown option " + std::string(arg));
         else if (options.Track)
@@ -133,6 +138,7 @@ TRideOptions ParseArguments(const std::vector<std::string_view>& args) {
         else
             options.Track = FileName("TRACK", arg);
     }
+    CheckAnalysisOptions(options.Analysis, options.Summary, options.SaveTo.has_value());
     return options;
 }
 
@@ -213,18 +219,21 @@ void SaveTrack(TForm1& form, const TRideOptions& options, TConsoleDialogs& dialo
     form.SaveTrackBtnClick();
 }
 
-// Reset, then Step until the run ends, as Start runs it; every report becomes a row.
-int RideToEnd(TForm1& form, const TRideOptions& options) {
-    if (!options.Summary) std::fputs(RideCsvHeading, stdout);
+// Reset, then Step until the run ends, as Start runs it; every report becomes a row, unless the run
+// values or the ride report are printed at the end.
+int RideToEnd(TForm1& form, const TRideOptions& options, const TEnvelope& envelope) {
+    const bool rows = !options.Summary && !options.Analysis.Report;
+    if (rows) std::fputs(RideCsvHeading, stdout);
     form.ResetBtnClick();
-    if (!options.Summary) PrintRow(*form.Coaster);
+    if (rows) PrintRow(*form.Coaster);
     int steps = 0;
     while (form.Coaster->Running && steps < options.MaxSteps) {
         form.StepBtnClick();
         ++steps;
-        if (!options.Summary) PrintRow(*form.Coaster);
+        if (rows) PrintRow(*form.Coaster);
     }
     if (options.Summary) PrintSummary(form, steps);
+    if (options.Analysis.Report) PrintRideReport(form, *options.Analysis.Report, envelope);
     return form.Coaster->Running ? StepsCut : RideEnded;
 }
 
@@ -234,12 +243,17 @@ void KeepQtErrors(QtMsgType type, const QMessageLogContext&, const QString& mess
     if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
-int Ride(const TRideOptions& options, char* program) {
+// The application on the offscreen platform, with Qt's messages filtered.
+std::unique_ptr<QApplication> OffscreenApplication(char* program) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(KeepQtErrors);
-    int qtArgc = 1;
-    char* qtArgv[] = {program, nullptr};
-    QApplication app(qtArgc, qtArgv);
+    static int qtArgc = 1;
+    static char* qtArgv[] = {program, nullptr};
+    return std::make_unique<QApplication>(qtArgc, qtArgv);
+}
+
+int Ride(const TRideOptions& options, char* program) {
+    const std::unique_ptr<QApplication> app = OffscreenApplication(program);
 
     TConsoleDialogs dialogs;
     TDialogs::SetCurrent(&dialogs);
@@ -261,28 +275,45 @@ int Ride(const TRideOptions& options, char* program) {
     if (dialogs.Errors > 0) return TrackFailed;
     if (options.SaveTo) return RideEnded;
 
+    TEnvelope envelope;
+    try {
+        if (options.Analysis.Report) envelope = ChosenEnvelope(options.Analysis);
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "zephyrant-ride: %s\n", e.what());
+        return TrackFailed;
+    }
     // After the load, whose properties would overwrite them.
     ui.MaxflyUD->SetPosition(options.MaxFly);
     ui.TimeScaleUD->SetPosition(options.TimeScale);
-    return RideToEnd(form, options);
+    for (const TSetting& setting : options.Analysis.Settings)
+        ApplySetting(form, setting);
+    return RideToEnd(form, options, envelope);
+}
+
+// The sweep's workers are runners of their own; this one only plots.
+int Sweep(const TAnalysisOptions& options, const QStringList& workerArguments, char* program) {
+    const std::unique_ptr<QApplication> app = OffscreenApplication(program);
+    return RunSweep(options, workerArguments);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     try {
-        const TRideOptions options = ParseArguments(std::vector<std::string_view>(argv + 1, argv + argc));
+        const std::vector<std::string_view> args(argv + 1, argv + argc);
+        const TRideOptions options = ParseArguments(args);
         if (options.Help) {
-            std::printf("%s\n%s", Usage, Help);
+            std::printf("%s%s\n%s%s", Usage, AnalysisUsage, Help, AnalysisHelp);
             return RideEnded;
         }
         if (options.Version) {
             std::printf("zephyrant-ride %s\n", ZEPHYRANT_VERSION);
             return RideEnded;
         }
+        if (!options.Analysis.Sweep.empty()) return Sweep(options.Analysis, WorkerArguments(args), argv[0]);
         return Ride(options, argv[0]);
     } catch (const TBadArguments& e) {
-        std::fprintf(stderr, "zephyrant-ride: %s\n%s\n", e.what(), Usage);
+        std::fprintf(stderr, "zephyrant-ride: %s\n%s%s\n", e.what(), Usage, AnalysisUsage);
         return BadArguments;
     }
 }

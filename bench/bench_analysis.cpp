@@ -1,0 +1,86 @@
+// The ride report and the parameter sweep: the report of a 100 000-step ride (within 20 ms is the
+// aim), and a sweep of 225 combinations of the sample loop track by zephyrant-ride with one job and
+// with one job per core (the wall time with every core at most an eighth of one job's is the aim).
+#include "BenchSupport.h"
+#include "analysis/RideReport.h"
+#include "app/U_Zephyrant6.h"
+#include "tools/SampleTracks.h"
+#include "ui_U_Zephyrant6.h"
+
+#include <QTemporaryDir>
+#include <QThread>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+// The built-in ride's rows over and over, each copy later in time, up to 100 000 steps.
+std::vector<TRunReport> LongRide() {
+    InstantClock clock;
+    TForm1 form(TStartMode::Manual);
+    form.ui->Image1->resize(800, 305);
+    form.CreateCoaster();
+    form.ShowProperties();
+    form.ResetBtnClick();
+    while (form.Coaster->Running)
+        form.StepBtnClick();
+    const std::vector<TRunReport>& ride = form.Ride.Rows();
+    std::vector<TRunReport> rows{ride.front()};
+    while (rows.size() <= 100000) {
+        const float start = rows.back().RunTime;
+        for (size_t k = 1; k < ride.size() && rows.size() <= 100000; ++k) {
+            rows.push_back(ride[k]);
+            rows.back().RunTime = start + ride[k].RunTime;
+        }
+    }
+    return rows;
+}
+
+void BM_RideReport100000Steps(benchmark::State& state) {
+    const std::vector<TRunReport> rows = LongRide();
+    const TEnvelope& envelope = DefaultEnvelope();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MakeRideReport(rows, {0.768f, false}, envelope));
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(rows.size()));
+}
+BENCHMARK(BM_RideReport100000Steps)->Unit(benchmark::kMillisecond);
+
+// 15 frictions by 15 initial velocities of the loop track; the argument is the number of jobs, 0 for
+// one per core. The rows go to /dev/null.
+void BM_Sweep225(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString track = dir.filePath("loop.coaster");
+    WriteSampleTrack(SampleTracks().front(), track);
+    const int jobs = state.range(0) > 0 ? int(state.range(0)) : QThread::idealThreadCount();
+    const QByteArray runner = (QCoreApplication::applicationDirPath() + "/zephyrant-ride").toLocal8Bit();
+    QList<QByteArray> args = {runner,         "--sweep", "Friction=0:0.14:0.01",   "--sweep",
+                              "VZero=0:14:1", "--jobs",  QByteArray::number(jobs), track.toLocal8Bit()};
+    std::vector<char*> argv;
+    for (QByteArray& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        pid_t pid = 0;
+        int status = -1;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
+            waitpid(pid, &status, 0) != pid || status != 0) {
+            state.SkipWithError("the sweep did not ride every combination");
+            break;
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    state.counters["jobs"] = jobs;
+}
+BENCHMARK(BM_Sweep225)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return RunBenchmarks(argc, argv);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The ride report: what a designer asks of a ride once it has ended, worked out from its report rows
+// (the reset's row, then one per step). Times are seconds of ride time, lengths world units, G-forces
+// multiples of gravity. A step's row stands for the step that ends at its time: the time above a
+// G-force adds up the steps whose rows are above it.
+#include "analysis/Envelope.h"
+#include "app/RunReports.h"
+
+#include <optional>
+#include <span>
+#include <vector>
+
+// What the rows do not say about the ride.
+struct TRideSetting {
+    float Scale = 1;          // pixels per world unit: the rows' FlyHeight is in pixels
+    bool Constrained = false; // a constrained train never leaves the track
+};
+
+struct TInterval {
+    float Start = 0, End = 0; // seconds of ride time
+    float Height = 0;         // a hop's greatest height off the track, world units
+    double Length() const { return static_cast<double>(End) - Start; }
+};
+
+// A figure with the moment it was reached.
+struct TMoment {
+    float Value = 0;
+    float Time = 0;
+};
+
+// The first moment that leaves the envelope: the G-force held over the row's duration up to it, and
+// the limit it passed.
+struct TEnvelopeExit {
+    float Time = 0;
+    float Value = 0;
+    float Limit = 0;
+    float Duration = 0;
+};
+
+struct TRideReport {
+    int32_t Steps = 0;
+    float RideTime = 0;
+    float Distance = 0;
+    TMoment TopSpeed;
+    TMoment Highest, Lowest; // the lead cart's height
+    TMoment GMax, GMin;
+    // Time above 2, 3, 4 and 5 g, and below 0 g.
+    float TimeAbove[4] = {};
+    float TimeBelowZero = 0;
+    // The riders lifted from their seats (G below 0), and the train off the track and landing again.
+    std::vector<TInterval> Airtime, Hops;
+    // The greatest rate of change of the filtered G-force, g per second, and the filter's corner.
+    TMoment OnsetPeak;
+    float OnsetCutoff = 0;
+    std::optional<TEnvelopeExit> EnvelopeExit;
+    QString EnvelopeSource;
+};
+
+constexpr int GThresholds[4] = {2, 3, 4, 5};
+
+TRideReport MakeRideReport(std::span<const TRunReport> rows, const TRideSetting& setting,
+                           const TEnvelope& envelope);
+
+// The first moment of the rows (steps from the first on) that leaves the envelope, if any.
+std::optional<TEnvelopeExit> FindEnvelopeExit(std::span<const TRunReport> rows, const TEnvelope& envelope);
+
+double TotalLength(const std::vector<TInterval>& intervals);
+double LongestLength(const std::vector<TInterval>& intervals);
+float GreatestHeight(const std::vector<TInterval>& intervals);

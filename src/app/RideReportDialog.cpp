@@ -1,0 +1,78 @@
+#include "app/RideReportDialog.h"
+
+#include "analysis/RideReportFormat.h"
+#include "app/U_Zephyrant6.h"
+#include "core/U_CoasterB.h"
+#include "platform/Commands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int TimeRole = Qt::UserRole;
+} // namespace
+
+TRideReportDialog::TRideReportDialog(QWidget* parent) : QDialog(parent), FLines(new QListWidget(this)) {
+    setWindowTitle(tr("Ride report"));
+    FLines->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FLines->setToolTip(tr("Double-click a moment or an interval to show the ride there"));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    QPushButton* copy = buttons->addButton(tr("Copy"), QDialogButtonBox::ActionRole);
+    connect(copy, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(Text()); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+    connect(FLines, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        const QVariant time = item->data(TimeRole);
+        if (time.isValid()) emit runTimeChosen(time.toFloat());
+    });
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(FLines);
+    layout->addWidget(buttons);
+    resize(640, 520);
+}
+
+void TRideReportDialog::ShowReport(const TRideReport& report) {
+    FLines->clear();
+    for (const TReportLine& line : RideReportLines(report)) {
+        auto* item = new QListWidgetItem(line.Text, FLines);
+        if (line.Time) item->setData(TimeRole, *line.Time);
+    }
+}
+
+QString TRideReportDialog::Text() const {
+    QString text;
+    for (int i = 0; i < FLines->count(); ++i)
+        text += FLines->item(i)->text() + '\n';
+    return text;
+}
+
+TRideReportDialog& RideReportDialogOf(TForm1& form) {
+    if (auto* dialog = form.findChild<TRideReportDialog*>()) return *dialog;
+    auto* dialog = new TRideReportDialog(&form);
+    QObject::connect(dialog, &TRideReportDialog::runTimeChosen, &form,
+                     [&form](float runTime) { RunCommand([&] { form.ShowReplayAt(runTime); }); });
+    return *dialog;
+}
+
+void ShowRideReport(TForm1& form) {
+    if (!form.Coaster) return;
+    // The report is of a ride at rest: a running one pauses, as Pause does.
+    if (form.Riding()) form.StopBtnClick();
+    const TCoaster& c = *form.Coaster;
+    TRideReportDialog& dialog = RideReportDialogOf(form);
+    dialog.ShowReport(MakeRideReport(form.Ride.Rows(), {c.Scale, c.Constrained != 0}, DefaultEnvelope()));
+    dialog.show();
+    dialog.raise();
+}
+
+void CreateRideReportItem(TForm1& form) {
+    QAction* item = form.RideMenu->addAction(QObject::tr("Ride rep&ort"));
+    item->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    QObject::connect(item, &QAction::triggered, &form,
+                     [&form] { RunCommand([&form] { ShowRideReport(form); }); });
+}

@@ -1,0 +1,16 @@
+#pragma once
+// A parameter sweep: every combination of the swept values ridden by a worker process of its own (the
+// runner itself, with --report=csv and the combination's --set options), several at once, the rows
+// printed in the order of the combinations.
+#include "tools/RideAnalysis.h"
+
+#include <QStringList>
+#include <span>
+#include <string_view>
+
+// The runner's arguments for one ride: the command line without the sweep's own options.
+QStringList WorkerArguments(std::span<const std::string_view> args);
+
+// Rides the options' share of the combinations and prints the heading (for the first share) and the
+// rows; returns the exit status. Needs a QApplication.
+int RunSweep(const TAnalysisOptions& options, const QStringList& workerArguments);
