@@ -1,14 +1,22 @@
 #pragma once
-// What the benchmark programs share: their main, a clock that does not sleep, a shown coaster view and
-// set-up work kept out of the timing.
+// What the benchmark programs share: their main, a clock that does not sleep, a shown coaster view, the
+// shown window, the ride runner as a process and set-up work kept out of the timing.
 #include "CoasterHost.h"
+#include "app/U_Zephyrant6.h"
 #include "platform/Clock.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QList>
 #include <QWindow>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
 
 // A manual clock installed for its lifetime: every sleep returns at once.
 struct InstantClock {
@@ -40,6 +48,41 @@ struct ShownCoaster : CoasterHost {
     explicit ShownCoaster(const benchmark::State& state)
         : ShownCoaster(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))) {}
 };
+
+// The real window at its designed size, shown and started up with the built-in default track; the
+// start-up ride runs on a manual clock, so that it takes no real time.
+struct ShownForm {
+    ShownForm() {
+        Form.TrackDir = "/nonexistent/";
+        ShowExposed(Form);
+        InstantClock instant;
+        Form.FormActivate();
+    }
+    TForm1 Form{TStartMode::Manual};
+};
+
+// Runs the ride runner built beside the benchmarks with Arguments once per iteration, its rows going to
+// /dev/null; a run that does not end with status 0 ends the benchmark with Failure.
+inline void TimeRunner(benchmark::State& state, QList<QByteArray> arguments, const char* failure) {
+    arguments.prepend((QCoreApplication::applicationDirPath() + "/zephyrant-ride").toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& arg : arguments)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        pid_t pid = 0;
+        int status = -1;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
+            waitpid(pid, &status, 0) != pid || status != 0) {
+            state.SkipWithError(failure);
+            break;
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+}
 
 // The small designed view and a large one, as the arguments width and height.
 inline void ViewSizes(benchmark::internal::Benchmark* b) {

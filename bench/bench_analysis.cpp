@@ -9,11 +9,6 @@
 
 #include <QTemporaryDir>
 #include <QThread>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -55,26 +50,10 @@ void BM_Sweep225(benchmark::State& state) {
     const QString track = dir.filePath("loop.coaster");
     WriteSampleTrack(SampleTracks().front(), track);
     const int jobs = state.range(0) > 0 ? int(state.range(0)) : QThread::idealThreadCount();
-    const QByteArray runner = (QCoreApplication::applicationDirPath() + "/zephyrant-ride").toLocal8Bit();
-    QList<QByteArray> args = {runner,         "--sweep", "Friction=0:0.14:0.01",   "--sweep",
-                              "VZero=0:14:1", "--jobs",  QByteArray::number(jobs), track.toLocal8Bit()};
-    std::vector<char*> argv;
-    for (QByteArray& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    for (auto _ : state) {
-        pid_t pid = 0;
-        int status = -1;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
-            waitpid(pid, &status, 0) != pid || status != 0) {
-            state.SkipWithError("the sweep did not ride every combination");
-            break;
-        }
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    TimeRunner(state,
+               {"--sweep", "Friction=0:0.14:0.01", "--sweep", "VZero=0:14:1", "--jobs", QByteArray::number(jobs),
+                track.toLocal8Bit()},
+               "the sweep did not ride every combination");
     state.counters["jobs"] = jobs;
 }
 BENCHMARK(BM_Sweep225)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);

@@ -10,19 +10,6 @@
 
 namespace {
 
-// The real window at its designed size, shown and started up with the built-in default track; the
-// start-up ride runs on a manual clock, so that it takes no real time.
-class ShownForm {
-  public:
-    ShownForm() {
-        Form.TrackDir = "/nonexistent/";
-        ShowExposed(Form);
-        InstantClock instant;
-        Form.FormActivate();
-    }
-    TForm1 Form{TStartMode::Manual};
-};
-
 // Steps as the run loop takes them (the motion step with its drawing, then the reports, and the window's
 // pending events after every tenth step), with the pacing sleep on a manual clock that returns at once.
 // An ended ride is reset outside the timing.

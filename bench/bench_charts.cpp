@@ -10,17 +10,6 @@ namespace {
 
 constexpr size_t LongRide = 100000;
 
-// The real window at its designed size, started up with the built-in track on a manual clock.
-struct ShownForm {
-    ShownForm() {
-        Form.TrackDir = "/nonexistent/";
-        ShowExposed(Form);
-        InstantClock instant;
-        Form.FormActivate();
-    }
-    TForm1 Form{TStartMode::Manual};
-};
-
 // The built-in ride repeated, time going on, up to Rows rows.
 void RecordLongRide(TForm1& form, size_t rows) {
     const std::vector<TRunReport> ride = form.Ride.Rows();

@@ -6,12 +6,6 @@
 #include "app/U_Zephyrant6.h"
 #include "ui_U_Zephyrant6.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
-
 namespace {
 
 // The hidden window over a view of the designed size with the built-in track, as the runner builds it,
@@ -42,23 +36,8 @@ void BM_StepLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_StepLoop)->Unit(benchmark::kMillisecond);
 
-// The runner is built beside the benchmarks; its rows go to /dev/null.
 void BM_RideProcess(benchmark::State& state) {
-    const QByteArray runner = (QCoreApplication::applicationDirPath() + "/zephyrant-ride").toLocal8Bit();
-    char* argv[] = {const_cast<char*>(runner.constData()), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    for (auto _ : state) {
-        pid_t pid = 0;
-        int status = -1;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0 ||
-            waitpid(pid, &status, 0) != pid || status != 0) {
-            state.SkipWithError("zephyrant-ride did not ride to the end");
-            break;
-        }
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    TimeRunner(state, {}, "zephyrant-ride did not ride to the end");
 }
 BENCHMARK(BM_RideProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
