@@ -1,30 +1,20 @@
 // The command lines of the program and the runner, as processes: --help and --version answer and end
 // without a window, and both programs show the one version.
-#include <QProcess>
+#include "ProcessRun.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-struct TRun {
-    int ExitCode = -1;
-    QString Out, Err;
-};
+using TRun = TProcessRun;
 
 // Without a display unless it runs offscreen: on X a program that opened a window would fail to start.
 TRun RunProgram(const char* program, const QStringList& args, const char* platform = "xcb") {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("DISPLAY");
     environment.remove("WAYLAND_DISPLAY");
     environment.insert("QT_QPA_PLATFORM", platform);
-    process.setProcessEnvironment(environment);
-    process.start(program, args);
-    TRun run;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) return run;
-    run.ExitCode = process.exitCode();
-    run.Out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.Err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
+    return RunProcess(program, args, environment, 30000);
 }
 
 TEST(CommandLineTest, VersionOfBothProgramsIsTheProjectsOne) {

@@ -1,5 +1,6 @@
 // The runner's ride report and sweeps: the report is the window's, a sweep's rows are single rides.
 #include "FormFixture.h"
+#include "ProcessRun.h"
 #include "analysis/RideReportFormat.h"
 
 #include <QFile>
@@ -7,31 +8,18 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <csignal>
 #include <unistd.h>
 
 namespace {
 
-struct TRun {
-    int ExitCode = -1;
-    QString Out, Err;
-    QStringList Lines() const { return Out.split('\n', Qt::SkipEmptyParts); }
-};
+using TRun = TProcessRun;
 
 TRun Runner(const QStringList& args,
             const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
-    QProcess process;
     QProcessEnvironment env = environment;
     env.insert("LC_ALL", "de_DE.UTF-8");
-    process.setProcessEnvironment(env);
-    process.start(ZEPHYRANT_RIDE, args);
-    TRun run;
-    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit) return run;
-    run.ExitCode = process.exitCode();
-    run.Out = QString::fromUtf8(process.readAllStandardOutput());
-    run.Err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return RunProcess(ZEPHYRANT_RIDE, args, env);
 }
 
 // The sweep row's fields after its index and its parameters' values, less the error.

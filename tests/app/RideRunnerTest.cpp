@@ -1,5 +1,6 @@
 // The headless ride runner against the window: the same rides give the same rows and run values.
 #include "FormFixture.h"
+#include "ProcessRun.h"
 #include "app/RunReports.h"
 #include "platform/Commands.h"
 #include "platform/Numbers.h"
@@ -7,16 +8,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <charconv>
 #include <csignal>
 #include <sys/resource.h>
 
 namespace {
 
-struct TRide {
-    int ExitCode = -1;
-    QString Out, Err;
+struct TRide : TProcessRun {
     // The data rows, split into their fields; the heading line left out.
     std::vector<QStringList> Rows() const {
         std::vector<QStringList> rows;
@@ -28,18 +26,10 @@ struct TRide {
 
 // In a locale with a decimal comma, so that numbers written in the user's format would show.
 TRide Ride(const QStringList& args) {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("LC_ALL", "de_DE.UTF-8");
     environment.insert("LANG", "de_DE.UTF-8");
-    process.setProcessEnvironment(environment);
-    process.start(ZEPHYRANT_RIDE, args);
-    TRide ride;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) return ride;
-    ride.ExitCode = process.exitCode();
-    ride.Out = QString::fromUtf8(process.readAllStandardOutput());
-    ride.Err = QString::fromUtf8(process.readAllStandardError());
-    return ride;
+    return {RunProcess(ZEPHYRANT_RIDE, args, environment, 120000)};
 }
 
 // "%.9g" gives every float back exactly.
