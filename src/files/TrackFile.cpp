@@ -223,6 +223,9 @@ void MapIntoView(TReadTrack& track, int32_t width, int32_t height) {
 
     const TWorldMapping mapping{track.WorldLeft, track.WorldBottom, track.ScreenLeft, track.ScreenBottom,
                                 track.Scale};
+    // The rectangle hugs the mapped points themselves. Started from the view's corners instead, it would
+    // stop at the view's right edge for a track placed beyond it, away from where the mapping put the
+    // track's left end, and the next save would move the track.
     RealPoint least{static_cast<float>(width), static_cast<float>(height)}, greatest{0, 0};
     for (int32_t i = 1; i <= track.Spline.NbrPoints; ++i) {
         const RealPoint world = track.Spline.Points[i];
@@ -232,8 +235,14 @@ void MapIntoView(TReadTrack& track, int32_t width, int32_t height) {
         CheckedPixels(p.x, ControlPoint(i));
         CheckedPixels(p.y, ControlPoint(i));
         track.Spline.SetPoint(static_cast<uint16_t>(i), p.x, p.y);
+        if (i == 1) least = greatest = p;
         TakeIn(least, greatest, p);
     }
+    // Points apart in the world that the pixels do not tell apart would come back from a save as a world
+    // without width (or height), which is fitted otherwise: such a track cannot be stored.
+    if ((track.WorldRight != track.WorldLeft && greatest.x == least.x) ||
+        (track.WorldTop != track.WorldBottom && greatest.y == least.y))
+        throw ETrackValue(QStringLiteral("The track does not fit the view"), QStringLiteral("its scale"));
     track.ScreenLeft = least.x;
     track.ScreenRight = greatest.x;
     track.ScreenTop = least.y;

@@ -352,6 +352,13 @@ TEST_F(TrackFileTest, BadFilesAreRefusedAndTheCoasterStaysAsItWas) {
          "The track does not fit the view"},
         {"world too small for a finite scale", [](THandBuiltTrack& t) { t.Entries = WorldOfWidth(2e-40f); },
          "The track does not fit the view"},
+        // 1e-38 units across at 2.44 pixels per unit: one pixel column, which a save would make a world
+        // without width, fitted otherwise.
+        {"points apart across but not in pixels",
+         [](THandBuiltTrack& t) {
+             t.Entries = {{0, -100}, {0, 0}, {1e-38f, 50}, {0, 100}, {0, 200}};
+         },
+         "The track does not fit the view"},
         // 640 pixels for 0.05 units: 12800 pixels per unit.
         {"scale above 10^4", [](THandBuiltTrack& t) { t.Entries = WorldOfWidth(0.05f); },
          "The track does not fit the view"},
@@ -413,6 +420,7 @@ TEST_F(TrackFileTest, WhatLoadsIsSavedAndReadBack) {
          [](THandBuiltTrack& t) {
              t.Placement = {50, 50, 10, 90};
          }},
+        {"a track placed right of and below the view", [](THandBuiltTrack& t) { t.Placement = {1280, 1300, 100, 2000}; }},
     };
     for (const RoundTripCase& c : cases) {
         SCOPED_TRACE(c.Name);
