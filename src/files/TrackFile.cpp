@@ -238,10 +238,14 @@ void MapIntoView(TReadTrack& track, int32_t width, int32_t height) {
         if (i == 1) least = greatest = p;
         TakeIn(least, greatest, p);
     }
-    // Points apart in the world that the pixels do not tell apart would come back from a save as a world
-    // without width (or height), which is fitted otherwise: such a track cannot be stored.
-    if ((track.WorldRight != track.WorldLeft && greatest.x == least.x) ||
-        (track.WorldTop != track.WorldBottom && greatest.y == least.y))
+    // Points apart in the world that the pixels hardly tell apart would come back from a save (or from a
+    // move of the track) as a world without width or height, which is fitted otherwise: such a track
+    // cannot be stored.
+    const auto tooClose = [](float least, float greatest) {
+        return static_cast<double>(greatest) - least < TrackLimits::MinExtentPixels;
+    };
+    if ((track.WorldRight != track.WorldLeft && tooClose(least.x, greatest.x)) ||
+        (track.WorldTop != track.WorldBottom && tooClose(least.y, greatest.y)))
         throw ETrackValue(QStringLiteral("The track does not fit the view"), QStringLiteral("its scale"));
     track.ScreenLeft = least.x;
     track.ScreenRight = greatest.x;

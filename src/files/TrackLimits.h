@@ -24,6 +24,10 @@ constexpr double MaxWorld = 1e9;
 // Pixels per world unit: at the most the largest view spans one world unit; a world smaller than that is no
 // track anyone draws, and the file holds the cart's size in whole world units.
 constexpr double MaxScale = 1e4;
+// The least extent in pixels, across or down, of a track whose world has width or height: points closer
+// than this in a view of up to 10^4 pixels would become one under a move of the track, which float
+// pixels resolve to about a thousandth there.
+constexpr double MinExtentPixels = 1e-3;
 } // namespace TrackLimits
 
 // A value of a track beyond the limits, or one the file cannot hold. What names it for a message:

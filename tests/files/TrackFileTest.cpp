@@ -359,6 +359,12 @@ TEST_F(TrackFileTest, BadFilesAreRefusedAndTheCoasterStaysAsItWas) {
              t.Entries = {{0, -100}, {0, 0}, {1e-38f, 50}, {0, 100}, {0, 200}};
          },
          "The track does not fit the view"},
+        // 10^-4 units down at 3.2 pixels per unit: a move of the track would make them one.
+        {"points a few ten-thousandths of a pixel apart down",
+         [](THandBuiltTrack& t) {
+             t.Entries = {{-100, 0}, {0, 0}, {100, 1e-4f}, {200, 0}, {300, 0}};
+         },
+         "The track does not fit the view"},
         // 640 pixels for 0.05 units: 12800 pixels per unit.
         {"scale above 10^4", [](THandBuiltTrack& t) { t.Entries = WorldOfWidth(0.05f); },
          "The track does not fit the view"},
