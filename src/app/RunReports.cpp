@@ -65,16 +65,16 @@ TRunReport MakeRunReport(const TCoaster& c) {
 void TForm1::ReportValues() {
     const TRunReport r = MakeRunReport(*Coaster);
     Ride.Append(r, ReplayStepOf(*Coaster));
-    ShowRunValues(r);
+    const QLocale locale;
+    ShowRunValues(locale, r);
     // The extremes cover the start values and the ride from the end of the chain lift to the start of
     // the end-of-track braking.
     if (r.RunTime == 0 || (!Coaster->OnChain && Coaster->CartPos.X < Coaster->TrackEndX))
-        ReportExtremes(QLocale(), r);
+        ReportExtremes(locale, r);
     if (ui->DebugBox->isChecked()) DebugRows->Write(++StepCount, r);
 }
 
-void TForm1::ShowRunValues(const TRunReport& r) {
-    const QLocale locale;
+void TForm1::ShowRunValues(const QLocale& locale, const TRunReport& r) {
     ui->Runrptlbl->setText(ReportText(locale, r.RunTime, 5));
     ui->XrptLbl->setText(ReportText(locale, r.X, 4));
     ui->YRptLbl->setText(ReportText(locale, r.Y, 4));

@@ -58,7 +58,7 @@ class TForm1 : public QMainWindow {
     // Run reports.
     void ReportValues();
     // The "Run  values" labels show a report row.
-    void ShowRunValues(const TRunReport& report);
+    void ShowRunValues(const QLocale& locale, const TRunReport& report);
     void WriteDebugHeadings();
 
     // The ride charts window (View > Ride charts): opens it, or closes it when open.

@@ -7,6 +7,7 @@
 #include "ui_U_Zephyrant6.h"
 
 #include <QAction>
+#include <QLocale>
 #include <QMenu>
 #include <algorithm>
 
@@ -59,13 +60,13 @@ void TForm1::ShowReplayAt(float runTime) {
     if (!Coaster || Riding() || Coaster->DesignMode || rows.empty()) return;
     const size_t i = Ride.RowNear(runTime);
     Replay.Show(*Coaster, Ride, i);
-    ShowRunValues(rows[i]);
+    ShowRunValues(QLocale(), rows[i]);
     if (Charts) Charts->ShowCursor(i);
 }
 
 void TForm1::LeaveReplay() {
     if (!Replay.Active() || !Coaster) return;
     Replay.Resume(*Coaster);
-    if (!Ride.Rows().empty()) ShowRunValues(Ride.Rows().back());
+    if (!Ride.Rows().empty()) ShowRunValues(QLocale(), Ride.Rows().back());
     if (Charts) Charts->ShowCursor(std::nullopt);
 }
