@@ -17,6 +17,16 @@ TMouseButton ButtonOf(const QMouseEvent* e) {
         return TMouseButton::Left;
     }
 }
+
+// A region of logical pixels in device pixels, rounded as Qt rounds a flushed region.
+QRegion DevicePixels(const QRegion& logical, qreal ratio) {
+    if (ratio == 1) return logical;
+    QRegion device;
+    for (const QRect& r : logical)
+        device += QRect(qRound(r.x() * ratio), qRound(r.y() * ratio), qRound(r.width() * ratio),
+                        qRound(r.height() * ratio));
+    return device;
+}
 } // namespace
 
 TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent), FCanvas(FImage) {
@@ -55,7 +65,13 @@ void TPaintBox::Flush(const TRect& r) {
                     QRectF(box.left() * ratio, box.top() * ratio, box.width() * ratio, box.height() * ratio));
     }
     store->endPaint();
-    store->flush(area.translated(mapTo(native, QPoint(0, 0))), surface, native->mapTo(top, QPoint(0, 0)));
+    const QPoint nativeOffset = native->mapTo(top, QPoint(0, 0));
+    if (const auto* image = dynamic_cast<const QImage*>(store->paintDevice())) {
+        const qreal storeRatio = image->devicePixelRatio();
+        const QPoint toSurface(-qRound(nativeOffset.x() * storeRatio), -qRound(nativeOffset.y() * storeRatio));
+        if (FXcbPut.Put(surface, *image, DevicePixels(area.translated(offset), storeRatio), toSurface)) return;
+    }
+    store->flush(area.translated(mapTo(native, QPoint(0, 0))), surface, nativeOffset);
 }
 
 void TPaintBox::paintEvent(QPaintEvent* event) {

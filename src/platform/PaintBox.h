@@ -2,6 +2,7 @@
 // A widget with its own backing image and a canvas on it: drawing code draws at any time, the widget
 // shows the image. The image has the screen's device pixel ratio.
 #include "platform/Canvas.h"
+#include "platform/XcbPut.h"
 
 #include <QWidget>
 #include <functional>
@@ -24,7 +25,8 @@ class TPaintBox : public QWidget {
     // A full repaint later: runs OnPaint, then shows the image.
     void Invalidate();
     // Shows a rectangle of the image at once, without running OnPaint and without painting any other
-    // widget: the rectangle goes straight into the window's backing store and onto the screen.
+    // widget: the rectangle goes straight into the window's backing store and onto the screen (on X,
+    // a small one as a plain image, so that the next step's paint need not wait for the server).
     void Flush(const TRect& r);
 
     // Opened on a right-button release over the widget, after OnMouseUp.
@@ -46,4 +48,5 @@ class TPaintBox : public QWidget {
     void SyncImageSize();
     QImage FImage;
     TCanvas FCanvas;
+    TXcbPut FXcbPut;
 };

@@ -1,6 +1,7 @@
 // The view's own surface: what a flush shows, where, and what it leaves alone.
 #include "platform/PaintBox.h"
 
+#include <QBackingStore>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
@@ -67,6 +68,19 @@ TEST(PaintBox, AFlushShowsItsRectangleAtOnceAndPaintsNoOtherWidget) {
     EXPECT_NE(ScreenPixel(screen, at + QPoint(50, 40)), qRgb(255, 0, 0)) << "outside the rectangle";
     QCoreApplication::processEvents();
     EXPECT_EQ(labelPaints.Paints, 1);
+}
+
+// An expose shows the window's backing store again without painting: a flush leaves its pixels there too.
+TEST(PaintBox, AFlushLeavesItsRectangleInTheWindowsBackingStore) {
+    ViewWindow w;
+    w.Fill(Qt::blue);
+    w.View->Flush({10, 10, 50, 40});
+    const auto* store = dynamic_cast<const QImage*>(w.Window.backingStore()->paintDevice());
+    ASSERT_NE(store, nullptr);
+    const QPoint at = w.View->mapTo(&w.Window, QPoint(0, 0));
+    EXPECT_EQ(ScreenPixel(*store, at + QPoint(10, 10)), qRgb(0, 0, 255));
+    EXPECT_EQ(ScreenPixel(*store, at + QPoint(49, 39)), qRgb(0, 0, 255));
+    EXPECT_NE(ScreenPixel(*store, at + QPoint(50, 40)), qRgb(0, 0, 255)) << "outside the rectangle";
 }
 
 TEST(PaintBox, AnInvalidateFollowedByAFlushStillRunsThePaintHandler) {
