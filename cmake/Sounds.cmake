@@ -3,6 +3,7 @@ set(ZEPHYRANT_SOUNDS CHAIN COASTER SCREAM1 SCREAM2 OUCH0 OUCH1 OUCH2 OUCH3 OUCH4
 set(SOUNDS_DIR ${CMAKE_BINARY_DIR}/sounds)
 
 add_executable(zephyrant-soundgen src/tools/zephyrant-soundgen.cpp)
+target_include_directories(zephyrant-soundgen PRIVATE src)
 
 set(SOUND_FILES "")
 set(SOUND_ENTRIES "")

@@ -1,4 +1,5 @@
 #include "WaveClips.h"
+#include "tools/Spectrum.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,37 +104,6 @@ TEST_P(LoopedClipTest, SoundsThroughoutItsLengthAndJoinsWithoutClick) {
 }
 
 // ---- Levels and spectra ----
-
-// In place, radix 2: the size is a power of two.
-void Fft(std::vector<std::complex<double>>& x) {
-    const size_t n = x.size();
-    for (size_t i = 1, j = 0; i < n; ++i) {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j) std::swap(x[i], x[j]);
-    }
-    for (size_t length = 2; length <= n; length <<= 1) {
-        const std::complex<double> turn =
-            std::polar(1.0, -2 * std::numbers::pi / static_cast<double>(length));
-        for (size_t start = 0; start < n; start += length) {
-            std::complex<double> w = 1;
-            for (size_t k = start; k < start + length / 2; ++k, w *= turn) {
-                const std::complex<double> even = x[k], odd = w * x[k + length / 2];
-                x[k] = even + odd;
-                x[k + length / 2] = even - odd;
-            }
-        }
-    }
-}
-
-// The A-weighting curve's gain at a frequency, one at 1 kHz.
-double AWeighting(double hz) {
-    const double f2 = hz * hz, p1 = 20.6 * 20.6, p2 = 107.7 * 107.7, p3 = 737.9 * 737.9,
-                 p4 = 12194.0 * 12194.0;
-    return 1.2589 * p4 * f2 * f2 / ((f2 + p1) * std::sqrt((f2 + p2) * (f2 + p3)) * (f2 + p4));
-}
 
 double Decibels(double meanSquare) {
     return 10 * std::log10(meanSquare);
