@@ -2,6 +2,7 @@
 // dialog's first folder, the track named on the command line, and its icon.
 #include "FormFixture.h"
 #include "app/TrackFolders.h"
+#include "files/TrackFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -246,10 +247,7 @@ TEST_F(DesktopWindowTest, TrackOnTheCommandLineOpensAtStartUp) {
 TEST_F(DesktopWindowTest, UnreadableTrackOnTheCommandLineLeavesTheBuiltInTrack) {
     const QString missing = TracksDir.filePath("missing.coaster");
     const QString broken = TracksDir.filePath("broken.coaster");
-    QFile file(broken);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("\x04V6.0", 5);
-    file.close();
+    ASSERT_TRUE(WriteWholeFile(broken, QByteArray("\x04V6.0", 5)));
     for (const QString& track : {missing, broken}) {
         SCOPED_TRACE(track.toStdString());
         TScriptedDialogs dialogs;

@@ -2,6 +2,7 @@
 #include "FormFixture.h"
 #include "ProcessRun.h"
 #include "analysis/RideReportFormat.h"
+#include "files/TrackFiles.h"
 
 #include <QFile>
 #include <QImage>
@@ -89,10 +90,8 @@ TEST_F(RideReportRunner, TheJsonReportFollowsItsSchema) {
 
 TEST_F(RideReportRunner, AnEnvelopeOfTheUsersJudgesTheRideOrIsRefused) {
     const QString table = EmptyDir.filePath("strict.csv");
-    QFile file(table);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("source,a strict test table\nduration_s,lowest_g,highest_g\n0,0.5,1.5\n");
-    file.close();
+    ASSERT_TRUE(
+        WriteWholeFile(table, "source,a strict test table\nduration_s,lowest_g,highest_g\n0,0.5,1.5\n"));
     const TRun strict = Runner({"--report=text", "--envelope", table});
     ASSERT_EQ(strict.ExitCode, 0) << strict.Err.toStdString();
     EXPECT_TRUE(strict.Out.contains("Verdict: leaves the envelope at ")) << strict.Out.toStdString();

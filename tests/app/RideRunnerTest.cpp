@@ -2,6 +2,7 @@
 #include "FormFixture.h"
 #include "ProcessRun.h"
 #include "app/RunReports.h"
+#include "files/TrackFiles.h"
 #include "platform/Commands.h"
 #include "platform/Numbers.h"
 
@@ -266,10 +267,7 @@ TEST_F(RideRunnerTest, ArgumentsAtTheirLimitsAreTaken) {
 // A file-size limit below the track's 223 bytes stands for a full disk.
 TEST_F(RideRunnerTest, ASaveThatCannotBeWrittenFailsAndKeepsTheOldFile) {
     const QString path = EmptyDir.filePath("old.coaster");
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old contents");
-    old.close();
+    ASSERT_TRUE(WriteWholeFile(path, "old contents"));
 
     QProcess process;
     process.setChildProcessModifier([] {
@@ -282,8 +280,7 @@ TEST_F(RideRunnerTest, ASaveThatCannotBeWrittenFailsAndKeepsTheOldFile) {
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_EQ(process.readAllStandardError(), "Stream write error\n");
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), "old contents");
+    EXPECT_EQ(ReadWholeFile(path), "old contents");
     EXPECT_EQ(QDir(EmptyDir.path()).entryList(QDir::Files), QStringList{"old.coaster"});
 }
 

@@ -16,9 +16,10 @@ inline QByteArray ReadWholeFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-inline void WriteWholeFile(const QString& path, const QByteArray& bytes) {
+// Whether the whole of the bytes went into the file.
+inline bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
-    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // The coaster's track as the program writes it into Path.
