@@ -87,7 +87,7 @@ void TCoaster::BuildPosLabel() {
     PosLabel->setMargin(PosLabelMargin);
     // Readable where it lies over other controls.
     PosLabel->setAutoFillBackground(true);
-    const QString widest = QStringLiteral("Center:(%1,%1)").arg(FormatF(-9999.9, 6, 1));
+    const QString widest = QStringLiteral("Center:(%1,%1)").arg(WorldNumber(-9999.9));
     const QFontMetrics metrics(PosLabel->font());
     const int w = metrics.horizontalAdvance(widest) + 2 * PosLabelMargin;
     const int h = ReadoutLines * metrics.lineSpacing() + 2 * PosLabelMargin;

@@ -221,6 +221,8 @@ class TCoaster : public TPaintBox {
     void CoasterMouseUp(TMouseButton button, int32_t x, int32_t y);
     void ShowMousePos(int32_t x, int32_t y);
     void ShowTemplateInfo(const TTemplate* t);
+    // A world coordinate or length as the readout shows it.
+    static QString WorldNumber(double v);
     static int32_t PointDistance(TPoint a, TPoint b);
     // Marker I (1-based) sits on the curve at its knot; a lone control point is its own marker.
     RealPoint MarkerPoint(int32_t i) const;

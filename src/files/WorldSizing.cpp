@@ -72,8 +72,7 @@ bool TCoaster::Rescale(float worldLeft, float worldRight, float worldBottom, flo
         return std::tie(WorldLeft, WorldRight, WorldBottom, WorldTop, ScreenLeft, ScreenRight, ScreenTop,
                         ScreenBottom, Scale);
     };
-    const auto fitBefore = std::tuple(WorldLeft, WorldRight, WorldBottom, WorldTop, ScreenLeft, ScreenRight,
-                                      ScreenTop, ScreenBottom, Scale);
+    const auto fitBefore = std::apply([](auto... field) { return std::tuple(field...); }, fit());
     const TBSpline splineBefore = Spline;
 
     // Stretching about the bottom-left corner keeps a track in place whenever the scale shrinks by the
@@ -87,15 +86,8 @@ bool TCoaster::Rescale(float worldLeft, float worldRight, float worldBottom, flo
                                                 Stretch(w.y, WorldBottom, fy, worldBottom));
         Spline.SetPoint(static_cast<uint16_t>(i), q.x, q.y);
     }
-    WorldLeft = worldLeft;
-    WorldRight = worldRight;
-    WorldBottom = worldBottom;
-    WorldTop = worldTop;
-    ScreenLeft = screenLeft;
-    ScreenRight = screenRight;
-    ScreenTop = screenTop;
-    ScreenBottom = screenBottom;
-    Scale = s;
+    fit() = std::tuple(worldLeft, worldRight, worldBottom, worldTop, screenLeft, screenRight, screenTop,
+                       screenBottom, s);
     try {
         StorableTrackBytes(*this);
     } catch (const ETrackValue&) {

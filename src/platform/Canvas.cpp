@@ -1,7 +1,5 @@
 #include "platform/Canvas.h"
 
-#include <cmath>
-
 namespace {
 QRect ToQRect(const TRect& r) {
     return {QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)};
@@ -98,16 +96,23 @@ void TCanvas::Polygon(const TPoint* points, int count) {
 void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& src) {
     QPainter* p = Painter();
     if (!p || source.FImage.isNull()) return;
-    const qreal ratio = source.FImage.devicePixelRatio();
-    const QRectF from(src.Left * ratio, src.Top * ratio, src.Width() * ratio, src.Height() * ratio);
-    p->drawImage(QRectF(dest.Left, dest.Top, dest.Width(), dest.Height()), source.FImage, from);
+    p->drawImage(QRectF(dest.Left, dest.Top, dest.Width(), dest.Height()), source.FImage,
+                 DevicePixelsOf(source.FImage, QRect(src.Left, src.Top, src.Width(), src.Height())));
+}
+
+void TCanvas::Resize(QSize size, qreal ratio) {
+    if (size == FImage.deviceIndependentSize().toSize() && ratio == FImage.devicePixelRatio()) return;
+    End();
+    FImage = WhiteImage(size, ratio);
 }
 
 void TBitmap::SetSize(int width, int height, qreal ratio) {
-    if (QSize(width, height) == FImage.deviceIndependentSize().toSize() && ratio == FImage.devicePixelRatio())
-        return;
-    FCanvas.End();
-    FImage = WhiteImage({width, height}, ratio);
+    FCanvas.Resize({width, height}, ratio);
+}
+
+QRectF DevicePixelsOf(const QImage& image, const QRect& logical) {
+    const qreal ratio = image.devicePixelRatio();
+    return {logical.left() * ratio, logical.top() * ratio, logical.width() * ratio, logical.height() * ratio};
 }
 
 QImage WhiteImage(QSize size, qreal ratio) {

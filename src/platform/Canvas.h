@@ -56,6 +56,8 @@ class TCanvas {
     void CopyRect(const TRect& dest, TCanvas& source, const TRect& src);
     // Ends the painting on the image: before the image is replaced.
     void End();
+    // The image at a logical size and device pixel ratio: all white when either changes, else as it was.
+    void Resize(QSize size, qreal ratio);
 
     QImage& Image() { return FImage; }
 
@@ -93,3 +95,5 @@ class TBitmap {
 
 // A white RGB32 image of a logical size at a device pixel ratio.
 QImage WhiteImage(QSize size, qreal ratio);
+// The device pixels of an image behind a rectangle of its logical pixels.
+QRectF DevicePixelsOf(const QImage& image, const QRect& logical);

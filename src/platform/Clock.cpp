@@ -34,7 +34,8 @@ void TStepPacer::Pace(TClock& clock, int64_t start, double intervalSeconds) {
     // of the ride charts at event processing is made up for by the steps after it. A longer stall (a
     // dialog, a window moved) starts the count again, so that the train never rushes to catch up.
     const int64_t due = deadline();
-    const int64_t catchUp = std::max(std::llround(interval), std::llround(CatchUpSeconds * clock.PerformanceFrequency()));
+    const int64_t catchUp =
+        std::max(std::llround(interval), std::llround(CatchUpSeconds * clock.PerformanceFrequency()));
     if (interval != FInterval || start < due || start > due + catchUp) {
         FInterval = interval;
         FFirstStart = start;

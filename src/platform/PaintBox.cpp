@@ -55,21 +55,21 @@ void TPaintBox::Flush(const TRect& r) {
     if (area.isEmpty() || !store || !surface || !surface->isExposed()) return;
     const QPoint offset = mapTo(top, QPoint(0, 0));
     const QRect box = area.boundingRect();
-    const qreal ratio = FImage.devicePixelRatio();
     store->beginPaint(area.translated(offset));
     {
         QPainter p(store->paintDevice());
         if (area.rectCount() > 1) p.setClipRegion(area.translated(offset));
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(QRectF(box.translated(offset)), FImage,
-                    QRectF(box.left() * ratio, box.top() * ratio, box.width() * ratio, box.height() * ratio));
+        p.drawImage(QRectF(box.translated(offset)), FImage, DevicePixelsOf(FImage, box));
     }
     store->endPaint();
     const QPoint nativeOffset = native->mapTo(top, QPoint(0, 0));
     if (const auto* image = dynamic_cast<const QImage*>(store->paintDevice())) {
         const qreal storeRatio = image->devicePixelRatio();
-        const QPoint toSurface(-qRound(nativeOffset.x() * storeRatio), -qRound(nativeOffset.y() * storeRatio));
-        if (FXcbPut.Put(surface, *image, DevicePixels(area.translated(offset), storeRatio), toSurface)) return;
+        const QPoint toSurface(-qRound(nativeOffset.x() * storeRatio),
+                               -qRound(nativeOffset.y() * storeRatio));
+        if (FXcbPut.Put(surface, *image, DevicePixels(area.translated(offset), storeRatio), toSurface))
+            return;
     }
     store->flush(area.translated(mapTo(native, QPoint(0, 0))), surface, nativeOffset);
 }
@@ -77,10 +77,8 @@ void TPaintBox::Flush(const TRect& r) {
 void TPaintBox::paintEvent(QPaintEvent* event) {
     if (OnPaint) OnPaint();
     const QRect area = event->rect();
-    const qreal ratio = FImage.devicePixelRatio();
     QPainter p(this);
-    p.drawImage(QRectF(area), Image(),
-                QRectF(area.left() * ratio, area.top() * ratio, area.width() * ratio, area.height() * ratio));
+    p.drawImage(QRectF(area), Image(), DevicePixelsOf(Image(), area));
 }
 
 TCanvas& TPaintBox::Canvas() {
@@ -94,10 +92,7 @@ const QImage& TPaintBox::Image() {
 }
 
 void TPaintBox::SyncImageSize() {
-    const qreal ratio = devicePixelRatioF();
-    if (FImage.deviceIndependentSize().toSize() == size() && FImage.devicePixelRatio() == ratio) return;
-    FCanvas.End();
-    FImage = WhiteImage(size(), ratio);
+    FCanvas.Resize(size(), devicePixelRatioF());
 }
 
 void TPaintBox::resizeEvent(QResizeEvent*) {

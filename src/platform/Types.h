@@ -1,5 +1,6 @@
 #pragma once
 // Small value types shared by the drawing code and the model.
+#include <algorithm>
 #include <cstdint>
 
 struct TPoint {
@@ -18,3 +19,9 @@ struct TRect {
     int32_t Height() const { return Bottom - Top; }
     bool operator==(const TRect&) const = default;
 };
+
+// The smallest rectangle holding both.
+inline TRect Union(const TRect& a, const TRect& b) {
+    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+            std::max(a.Bottom, b.Bottom)};
+}

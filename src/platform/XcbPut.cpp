@@ -18,8 +18,9 @@ xcb_connection_t* Connection() {
 // The visual of a window, looked up once per window: its pixels are 0x00RRGGBB words in the host's order.
 bool WindowTakesRgb32(xcb_connection_t* c, xcb_window_t window) {
     const xcb_setup_t* setup = xcb_get_setup(c);
-    if (setup->image_byte_order != (QSysInfo::ByteOrder == QSysInfo::LittleEndian ? XCB_IMAGE_ORDER_LSB_FIRST
-                                                                                    : XCB_IMAGE_ORDER_MSB_FIRST))
+    if (setup->image_byte_order != (QSysInfo::ByteOrder == QSysInfo::LittleEndian
+                                        ? XCB_IMAGE_ORDER_LSB_FIRST
+                                        : XCB_IMAGE_ORDER_MSB_FIRST))
         return false;
     bool wordPixels = false;
     for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
@@ -58,11 +59,13 @@ void TXcbPut::EnsureGc(uint32_t window) {
 bool TXcbPut::Put(QWindow* window, const QImage& store, const QRegion& region, const QPoint& offset) {
     xcb_connection_t* c = Connection();
     // Qt paints an opaque window's store as premultiplied ARGB: the same words, the alpha byte unused.
-    if (!c || (store.format() != QImage::Format_RGB32 && store.format() != QImage::Format_ARGB32_Premultiplied))
+    if (!c ||
+        (store.format() != QImage::Format_RGB32 && store.format() != QImage::Format_ARGB32_Premultiplied))
         return false;
     const QRegion inStore = region & store.rect();
     qsizetype pixels = 0;
-    for (const QRect& r : inStore) pixels += qsizetype(r.width()) * r.height();
+    for (const QRect& r : inStore)
+        pixels += qsizetype(r.width()) * r.height();
     if (pixels > MaxPutPixels) return false;
     EnsureGc(uint32_t(window->winId()));
     if (!FGc) return false;

@@ -53,11 +53,6 @@ struct TCartBox {
     }
 };
 
-TRect Union(const TRect& a, const TRect& b) {
-    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-            std::max(a.Bottom, b.Bottom)};
-}
-
 // In the air a trailing cart keeps its place relative to the lead cart: it follows every corner's move.
 void FollowLead(CartShape& cart, const CartShape& leadBefore, const CartShape& leadNow) {
     for (size_t k = 0; k < cart.Corners.size(); ++k) {

@@ -23,9 +23,7 @@ TRect ChangedBand(const std::vector<TPoint>& before, const std::vector<TPoint>& 
     bool moved = false;
     const auto include = [&](TPoint p) {
         const TRect around{p.X - Margin, p.Y - Margin, p.X + Margin + 1, p.Y + Margin + 1};
-        band = !moved ? around
-                      : TRect{std::min(band.Left, around.Left), std::min(band.Top, around.Top),
-                              std::max(band.Right, around.Right), std::max(band.Bottom, around.Bottom)};
+        band = moved ? Union(band, around) : around;
         moved = true;
     };
     const size_t curvePoints = static_cast<size_t>(DragSegments) + 1;
@@ -60,11 +58,11 @@ void DropTemplateAt(TCoaster& coaster, TPoint q) {
         coaster.ShowTemplateInfo(coaster.ActiveTemplate);
     coaster.TemplateDragMode = tdNone;
 }
+} // namespace
 
-QString WorldNumber(double v) {
+QString TCoaster::WorldNumber(double v) {
     return FormatF(v, 6, 1);
 }
-} // namespace
 
 int32_t TCoaster::PointDistance(TPoint a, TPoint b) {
     // Summed in 64 bits: points far outside the view must not overflow.

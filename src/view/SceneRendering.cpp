@@ -46,7 +46,9 @@ void TCoaster::DrawDesign(int32_t steps) {
     canvas.SetPenWidth(1);
     // Without control points there is no curve, nor markers; the templates still take clicks and show.
     std::vector<TPoint> curve = DesignPoints(steps);
-    curve.resize(std::min(curve.size(), static_cast<size_t>(steps) + 1));
+    const auto markersStart = curve.begin() + std::min(curve.size(), static_cast<size_t>(steps) + 1);
+    const std::vector<TPoint> markers(markersStart, curve.end());
+    curve.erase(markersStart, curve.end());
     canvas.Polyline(curve);
     if (!DesignMode) return;
     for (const auto& t : Templates)
@@ -54,10 +56,8 @@ void TCoaster::DrawDesign(int32_t steps) {
     canvas.SetPenColor(clRed);
     canvas.SetBrushColor(clRed);
     canvas.SetBrushStyle(TBrushStyle::Solid);
-    for (int32_t i = 1; i <= Spline.PointCount(); ++i) {
-        const TPoint m = Rounded(MarkerPoint(i));
+    for (const TPoint m : markers)
         canvas.Ellipse(m.X - MarkerRadius, m.Y - MarkerRadius, m.X + MarkerRadius, m.Y + MarkerRadius);
-    }
 }
 
 std::vector<TPoint> TCoaster::DesignPoints(int32_t steps) const {

@@ -14,9 +14,8 @@ bool IsPlaced(TPoint p) {
     return p.X > 0 || p.Y > 0;
 }
 
-QString WorldNumber(double v) {
-    return FormatF(v, 6, 1);
-}
+constexpr auto WorldNumber = &TCoaster::WorldNumber;
+
 double Square(double v) {
     return v * v;
 }
