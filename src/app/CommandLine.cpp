@@ -2,8 +2,6 @@
 #include "app/CommandLine.h"
 
 #include "app/U_Zephyrant6.h"
-#include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -30,16 +28,4 @@ bool AsksForText(int argc, char** argv) {
         for (const char* option : {"-h", "--help", "--help-all", "-v", "--version"})
             if (std::strcmp(argv[i], option) == 0) return true;
     return false;
-}
-
-// A track that cannot be read is refused with the load's message; start-up goes on with the built-in
-// track, shown in the controls.
-void TForm1::LoadStartTrack() {
-    try {
-        LoadTrackFile(StartTrack);
-        RememberTrack(StartTrack);
-    } catch (const Exception& e) {
-        TDialogs::Current().ShowException(e.Message);
-        ShowProperties();
-    }
 }

@@ -80,14 +80,6 @@ class TShortcutGuard : public QObject {
     }
 };
 
-template <typename Handler>
-QAction* AddItem(QMenu* menu, const QString& text, const QKeySequence& shortcut, Handler handler) {
-    QAction* action = menu->addAction(text);
-    action->setShortcut(shortcut);
-    QObject::connect(action, &QAction::triggered, menu, [handler] { RunCommand(handler); });
-    return action;
-}
-
 // Menu texts show "&" as a mnemonic; a file name shows it as written.
 QString MenuText(const QString& text) {
     return QString(text).replace('&', QStringLiteral("&&"));
@@ -136,7 +128,8 @@ void TForm1::CreateRideMenu() {
     AddItem(RideMenu, tr("S&tep"), Qt::Key_F10, [this] { StepBtnClick(); });
     AddItem(RideMenu, tr("&Reset"), Qt::CTRL | Qt::Key_R, [this] { ResetBtnClick(); });
     RideMenu->addSeparator();
-    CreateRideReportItem(*this);
+    AddItem(RideMenu, tr("Ride rep&ort"), Qt::CTRL | Qt::SHIFT | Qt::Key_R,
+            [this] { ShowRideReport(*this); });
 }
 
 // Read afresh at every opening: another window of the program may have changed the list.

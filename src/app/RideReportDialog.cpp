@@ -5,12 +5,10 @@
 #include "core/U_CoasterB.h"
 #include "platform/Commands.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QListWidget>
-#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -68,11 +66,4 @@ void ShowRideReport(TForm1& form) {
     dialog.ShowReport(MakeRideReport(form.Ride.Rows(), {c.Scale, c.Constrained != 0}, DefaultEnvelope()));
     dialog.show();
     dialog.raise();
-}
-
-void CreateRideReportItem(TForm1& form) {
-    QAction* item = form.RideMenu->addAction(QObject::tr("Ride rep&ort"));
-    item->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
-    QObject::connect(item, &QAction::triggered, &form,
-                     [&form] { RunCommand([&form] { ShowRideReport(form); }); });
 }

@@ -5,7 +5,6 @@
 #include "analysis/RideReport.h"
 
 #include <QDialog>
-#include <functional>
 
 class QListWidget;
 class TForm1;
@@ -27,9 +26,8 @@ class TRideReportDialog : public QDialog {
     QListWidget* FLines;
 };
 
-// The window's item "Ride report" in the Ride menu: it pauses a running ride and shows the report of
-// the rows recorded since the last reset.
-void CreateRideReportItem(TForm1& form);
-// The dialog the item shows; created at its first use.
+// The window's dialog of the report; created at its first use.
 TRideReportDialog& RideReportDialogOf(TForm1& form);
+// Ride > Ride report: pauses a running ride and shows the report of the rows recorded since the last
+// reset.
 void ShowRideReport(TForm1& form);

@@ -34,11 +34,15 @@ void TForm1::FormActivate() {
     if (FStartMode == TStartMode::Program) setWindowState(windowState() | Qt::WindowMaximized);
     ShowMakersNotice();
     CreateCoaster();
-    const QString defaultTrack = TrackDir + TrackFileName;
-    if (!StartTrack.isEmpty())
-        LoadStartTrack();
-    else if (!QFileInfo::exists(defaultTrack) || !LoadDefaultTrack(defaultTrack))
+    // The track named on the command line, else the default track file, else the built-in track. A
+    // missing default file is no error.
+    const bool named = !StartTrack.isEmpty();
+    const QString track = named ? StartTrack : TrackDir + TrackFileName;
+    if ((named || QFileInfo::exists(track)) && LoadStartUpTrack(track)) {
+        if (named) RememberTrack(track);
+    } else {
         ShowProperties();
+    }
     WriteDebugHeadings();
     StepCount = 0;
     Paused = 0;
@@ -46,8 +50,8 @@ void TForm1::FormActivate() {
     StartBtnClick();
 }
 
-// A default track file that cannot be read is shown, and start-up goes on with the built-in track.
-bool TForm1::LoadDefaultTrack(const QString& path) {
+// A track file that cannot be read at start-up is shown, and start-up goes on with the built-in track.
+bool TForm1::LoadStartUpTrack(const QString& path) {
     try {
         LoadTrackFile(path);
         return true;

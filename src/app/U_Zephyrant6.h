@@ -182,7 +182,7 @@ class TForm1 : public QMainWindow {
 
   private:
     // False, with the error shown, when the file cannot be read.
-    bool LoadDefaultTrack(const QString& path);
+    bool LoadStartUpTrack(const QString& path);
     void BindSpinners();
     void WireControls();
     void CreateMenus();
@@ -193,7 +193,6 @@ class TForm1 : public QMainWindow {
     void LinkLabelsAndNames();
     // The icon, the version, the caption's modified mark, the accessible names.
     void SetUpDesktopWindow();
-    void LoadStartTrack();
     // The new coaster and the sound boxes take the remembered switches.
     void RestoreSoundSwitches();
     // The folder of the current track file, else the one last used; empty when neither exists.

@@ -12,13 +12,11 @@
 #include <algorithm>
 
 void TForm1::CreateChartsItem() {
-    FRideChartsItem = ViewMenu->addAction(tr("&Ride charts"));
+    FRideChartsItem =
+        AddItem(ViewMenu, tr("&Ride charts"), Qt::CTRL | Qt::Key_G, [this] { RideChartsClick(); });
     FRideChartsItem->setCheckable(true);
-    FRideChartsItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     // Ctrl+G works from the charts window too.
     FRideChartsItem->setShortcutContext(Qt::ApplicationShortcut);
-    connect(FRideChartsItem, &QAction::triggered, this,
-            [this] { RunCommand([this] { RideChartsClick(); }); });
 }
 
 TRideCharts& TForm1::RideCharts() {

@@ -4,6 +4,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
 #include <utility>
 
 template <typename Command> void RunCommand(Command&& command) {
@@ -12,4 +15,13 @@ template <typename Command> void RunCommand(Command&& command) {
     } catch (const Exception& e) {
         TDialogs::Current().ShowException(e.Message);
     }
+}
+
+// A menu item that runs its handler as a command.
+template <typename Handler>
+QAction* AddItem(QMenu* menu, const QString& text, const QKeySequence& shortcut, Handler handler) {
+    QAction* action = menu->addAction(text);
+    action->setShortcut(shortcut);
+    QObject::connect(action, &QAction::triggered, menu, [handler] { RunCommand(handler); });
+    return action;
 }
