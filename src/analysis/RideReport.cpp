@@ -33,8 +33,7 @@ void MeasureHopHeights(std::span<const TRunReport> rows, float scale, std::vecto
     auto hop = hops.begin();
     for (size_t k = 1; k < rows.size() && hop != hops.end(); ++k) {
         if (rows[k].RunTime <= hop->Start) continue;
-        hop->Height =
-            std::max(hop->Height, static_cast<float>(static_cast<double>(rows[k].FlyHeight) / scale));
+        hop->Height = std::max(hop->Height, ToWorld(rows[k].FlyHeight, scale));
         if (rows[k].RunTime >= hop->End) ++hop;
     }
 }

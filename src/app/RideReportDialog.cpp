@@ -57,13 +57,17 @@ TRideReportDialog& RideReportDialogOf(TForm1& form) {
     return *dialog;
 }
 
+TRideReport RideReportOf(const TForm1& form, const TEnvelope& envelope) {
+    const TCoaster& c = *form.Coaster;
+    return MakeRideReport(form.Ride.Rows(), {c.Scale, c.Constrained != 0}, envelope);
+}
+
 void ShowRideReport(TForm1& form) {
     if (!form.Coaster) return;
     // The report is of a ride at rest: a running one pauses, as Pause does.
     if (form.Riding()) form.StopBtnClick();
-    const TCoaster& c = *form.Coaster;
     TRideReportDialog& dialog = RideReportDialogOf(form);
-    dialog.ShowReport(MakeRideReport(form.Ride.Rows(), {c.Scale, c.Constrained != 0}, DefaultEnvelope()));
+    dialog.ShowReport(RideReportOf(form, DefaultEnvelope()));
     dialog.show();
     dialog.raise();
 }

@@ -16,15 +16,6 @@ namespace {
 
 constexpr double DegreesPerRadian = 57.29577951308232;
 
-float ToWorld(float pixels, float scale) {
-    return static_cast<float>(static_cast<double>(pixels) / scale);
-}
-
-// " %W.1n ".
-QString ReportText(const QLocale& locale, float value, int width) {
-    return " " + FormatN(locale, value, width, 1) + " ";
-}
-
 void SetBackground(QLabel* label, const QColor& colour) {
     if (label->palette().color(QPalette::Window) == colour) return;
     QPalette palette = label->palette();
@@ -40,6 +31,10 @@ QColor GMaxColour(float g) {
 }
 
 } // namespace
+
+QString ReportText(const QLocale& locale, double value, int width) {
+    return " " + FormatN(locale, value, width, 1) + " ";
+}
 
 TRunReport MakeRunReport(const TCoaster& c) {
     TRunReport r;

@@ -1,8 +1,10 @@
 #pragma once
 // What the run reports show of a coaster, in the units of the reports; the window and the headless
 // ride runner both take their values from here.
+#include <QString>
 #include <cstdint>
 
+class QLocale;
 class TCoaster;
 
 struct TRunReport {
@@ -23,6 +25,14 @@ struct TRunReport {
 };
 
 TRunReport MakeRunReport(const TCoaster& coaster);
+
+// A length, speed or acceleration in screen pixels in world units.
+inline float ToWorld(float pixels, float scale) {
+    return static_cast<float>(static_cast<double>(pixels) / scale);
+}
+
+// A report label's text: " %W.1n ".
+QString ReportText(const QLocale& locale, double value, int width);
 
 // The G-forces past which the reports warn (yellow) and alarm (red): strong negative G's hurt small
 // blood vessels, strong positive ones black the rider out.

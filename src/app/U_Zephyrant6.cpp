@@ -3,6 +3,7 @@
 
 #include "app/DebugRows.h"
 #include "app/Preferences.h"
+#include "app/RunReports.h"
 #include "core/U_CoasterB.h"
 #include "platform/Commands.h"
 #include "platform/EditEvents.h"
@@ -13,6 +14,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
@@ -159,7 +161,7 @@ void TForm1::PlacePosLabel() {
 // not shift as the values grow. The report labels keep their size: a label of fixed size takes a new
 // text without laying out the window again, which would repaint every control around it.
 void TForm1::SizeReadouts() {
-    const QString widestReport = " " + FormatN(-9999999.9, 5, 1) + " ";
+    const QString widestReport = ReportText(QLocale(), -9999999.9, 5);
     for (QLabel* report : ui->Runpage->findChildren<QLabel*>()) {
         // The report labels are the ones on aqua.
         if (!report->autoFillBackground()) continue;

@@ -6,6 +6,13 @@
 
 namespace {
 
+// Drawing the carts marks the ride as running; a replay leaves that as it was.
+void DrawCartsKeepingRunning(TCoaster& c) {
+    const uint8_t running = c.Running;
+    c.DrawCarts();
+    c.Running = running;
+}
+
 // The carts of row Index as the step placed them; the running state is the live one.
 void DrawRecordedRow(TCoaster& c, const TRideRecorder& ride, size_t index) {
     const TRunReport& row = ride.Rows()[index];
@@ -16,9 +23,7 @@ void DrawRecordedRow(TCoaster& c, const TRideRecorder& ride, size_t index) {
     c.CartPos.Index = row.Index;
     c.CartPos.Remaining = step.Remaining;
     c.Flying = row.Flying;
-    const uint8_t running = c.Running;
-    c.DrawCarts();
-    c.Running = running;
+    DrawCartsKeepingRunning(c);
 }
 
 } // namespace
@@ -52,9 +57,7 @@ void TReplay::Resume(TCoaster& coaster) {
     if (!FLive) return;
     Restore(coaster, *FLive);
     FLive.reset();
-    const uint8_t running = coaster.Running;
-    coaster.DrawCarts();
-    coaster.Running = running;
+    DrawCartsKeepingRunning(coaster);
 }
 
 TReplay::TCartState TReplay::Capture(const TCoaster& c) {

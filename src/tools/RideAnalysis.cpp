@@ -1,6 +1,7 @@
 #include "tools/RideAnalysis.h"
 
 #include "analysis/RideReportFormat.h"
+#include "app/RideReportDialog.h"
 #include "app/U_Zephyrant6.h"
 #include "core/U_CoasterB.h"
 
@@ -122,8 +123,7 @@ TEnvelope ChosenEnvelope(const TAnalysisOptions& options) {
 }
 
 void PrintRideReport(const TForm1& form, TReportFormat format, const TEnvelope& envelope) {
-    const TCoaster& c = *form.Coaster;
-    const TRideReport report = MakeRideReport(form.Ride.Rows(), {c.Scale, c.Constrained != 0}, envelope);
+    const TRideReport report = RideReportOf(form, envelope);
     switch (format) {
     case TReportFormat::Json:
         std::fputs(RideReportJson(report).c_str(), stdout);
