@@ -3,7 +3,6 @@
 #include "analysis/RideReportFormat.h"
 #include "app/RideReportDialog.h"
 #include "app/U_Zephyrant6.h"
-#include "core/U_CoasterB.h"
 
 #include <algorithm>
 #include <charconv>
