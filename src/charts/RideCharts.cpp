@@ -238,8 +238,8 @@ void TRideCharts::AddPlot(QLayout* layout, const QString& title, std::vector<TSe
 }
 
 QWidget* TRideCharts::BuildEnergyPanel() {
-    FEnergyWidget = new QWidget(this);
-    auto* layout = new QVBoxLayout(FEnergyWidget);
+    auto* panel = new QWidget(this);
+    auto* layout = new QVBoxLayout(panel);
     auto* chart = new QChart;
     chart->setBackgroundRoundness(0);
     chart->legend()->hide();
@@ -249,22 +249,22 @@ QWidget* TRideCharts::BuildEnergyPanel() {
     auto* bars = new QHorizontalBarSeries(chart);
     bars->append(FEnergyBars);
     chart->addSeries(bars);
-    FEnergyNames = new QBarCategoryAxis(chart);
-    FEnergyNames->setCategories({tr("Kinetic"), tr("Potential"), tr("Chain work"), tr("Lost")});
-    chart->addAxis(FEnergyNames, Qt::AlignLeft);
-    bars->attachAxis(FEnergyNames);
+    auto* names = new QBarCategoryAxis(chart);
+    names->setCategories({tr("Kinetic"), tr("Potential"), tr("Chain work"), tr("Lost")});
+    chart->addAxis(names, Qt::AlignLeft);
+    bars->attachAxis(names);
     FEnergyAxis = new QValueAxis(chart);
     FEnergyAxis->setLabelFormat(QStringLiteral("%.2g"));
     chart->addAxis(FEnergyAxis, Qt::AlignBottom);
     bars->attachAxis(FEnergyAxis);
-    auto* view = new QChartView(chart, FEnergyWidget);
+    auto* view = new QChartView(chart, panel);
     view->setMinimumWidth(300);
     layout->addWidget(view, 1);
-    FTotals = new QLabel(FEnergyWidget);
+    FTotals = new QLabel(panel);
     FTotals->setObjectName(QStringLiteral("EnergyTotals"));
     FTotals->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(FTotals);
-    return FEnergyWidget;
+    return panel;
 }
 
 void TRideCharts::showEvent(QShowEvent* event) {
@@ -391,14 +391,11 @@ void TRideCharts::RedrawEnergy() {
         high = std::max(high, values[k]);
     }
     FitAxis(FEnergyAxis, low, high, 2);
-    FTotals->setText(EnergyTotals());
+    FTotals->setText(EnergyTotals(e));
 }
 
-QString TRideCharts::EnergyTotals() const {
-    const std::vector<TEnergy>& entries = FEnergy.Entries();
-    if (entries.empty()) return {};
-    const TEnergy& e = FCursor && *FCursor < entries.size() ? entries[*FCursor] : entries.back();
-    const double start = entries.front().Total();
+QString TRideCharts::EnergyTotals(const TEnergy& e) const {
+    const double start = FEnergy.Entries().front().Total();
     const auto line = [start](const QString& name, double value) {
         const QString share = start > 0 ? QString::number(value / start * 100, 'f', 1) + " %" : "-";
         return name + ": " + Number(value) + " (" + share + ")";

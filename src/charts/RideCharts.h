@@ -13,7 +13,6 @@
 #include <optional>
 #include <vector>
 
-class QBarCategoryAxis;
 class QBarSet;
 class QLabel;
 class QLineSeries;
@@ -71,8 +70,8 @@ class TRideCharts : public QMainWindow {
     void ShowHover(std::optional<double> time);
     // The readout's text at the row nearest a run time.
     QString ReadoutAt(double time) const;
-    // The energy totals beside the bars: at the cursor, else at the last row.
-    QString EnergyTotals() const;
+    // The energy totals beside the bars, of the entry shown: at the cursor, else at the last row.
+    QString EnergyTotals(const TEnergy& shown) const;
     // The plots and the energy panel as one picture.
     QImage Picture();
     void UpdateMarks();
@@ -87,12 +86,10 @@ class TRideCharts : public QMainWindow {
     std::vector<QLineSeries*> FBandEdges;
     QValueAxis* FGAxis = nullptr;
     QBarSet* FEnergyBars = nullptr;
-    QBarCategoryAxis* FEnergyNames = nullptr;
     QValueAxis* FEnergyAxis = nullptr;
     QLabel* FTotals = nullptr;
     QLabel* FReadout = nullptr;
     QWidget* FPlotsWidget = nullptr;
-    QWidget* FEnergyWidget = nullptr;
     QTimer FTimer;
     // The columns of the last redraw.
     TColumns FColumns;

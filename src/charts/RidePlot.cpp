@@ -23,10 +23,7 @@ TRidePlot::TRidePlot(QChart* chart, bool showsTimeAxis, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FBand = new QRubberBand(QRubberBand::Rectangle, this);
     // Qt Charts changes its items in the scene: axes, grid, bands.
-    connect(scene(), &QGraphicsScene::changed, this, [this] {
-        FChartChanged = true;
-        viewport()->update();
-    });
+    connect(scene(), &QGraphicsScene::changed, this, &TRidePlot::MarkChartChanged);
 }
 
 // Qt Charts would fit each plot area to its own labels: fixed, the plots share their time axis.
