@@ -184,11 +184,15 @@ std::vector<TReportLine> RideReportLines(const TRideReport& r) {
     return lines;
 }
 
-QString RideReportText(const TRideReport& report) {
+QString RideReportText(const std::vector<TReportLine>& lines) {
     QString text;
-    for (const TReportLine& line : RideReportLines(report))
+    for (const TReportLine& line : lines)
         text += line.Text + '\n';
     return text;
+}
+
+QString RideReportText(const TRideReport& report) {
+    return RideReportText(RideReportLines(report));
 }
 
 std::string RideReportJson(const TRideReport& r) {

@@ -16,6 +16,7 @@ struct TReportLine {
 
 std::vector<TReportLine> RideReportLines(const TRideReport& report);
 // The lines, each ended by a newline.
+QString RideReportText(const std::vector<TReportLine>& lines);
 QString RideReportText(const TRideReport& report);
 std::string RideReportJson(const TRideReport& report);
 

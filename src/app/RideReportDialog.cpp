@@ -36,17 +36,12 @@ TRideReportDialog::TRideReportDialog(QWidget* parent) : QDialog(parent), FLines(
 
 void TRideReportDialog::ShowReport(const TRideReport& report) {
     FLines->clear();
-    for (const TReportLine& line : RideReportLines(report)) {
+    const std::vector<TReportLine> lines = RideReportLines(report);
+    for (const TReportLine& line : lines) {
         auto* item = new QListWidgetItem(line.Text, FLines);
         if (line.Time) item->setData(TimeRole, *line.Time);
     }
-}
-
-QString TRideReportDialog::Text() const {
-    QString text;
-    for (int i = 0; i < FLines->count(); ++i)
-        text += FLines->item(i)->text() + '\n';
-    return text;
+    FText = RideReportText(lines);
 }
 
 TRideReportDialog& RideReportDialogOf(TForm1& form) {

@@ -16,7 +16,7 @@ class TRideReportDialog : public QDialog {
 
     void ShowReport(const TRideReport& report);
     // The whole report as text, as "Copy" puts it on the clipboard.
-    QString Text() const;
+    QString Text() const { return FText; }
     QListWidget* Lines() const { return FLines; }
 
   signals:
@@ -24,6 +24,7 @@ class TRideReportDialog : public QDialog {
 
   private:
     QListWidget* FLines;
+    QString FText;
 };
 
 // The report of the window's ride: the rows recorded since the last reset.
