@@ -44,9 +44,7 @@ QVariant TDebugRows::headerData(int section, Qt::Orientation orientation, int ro
 void TDebugRows::Write(int32_t r, const TRunReport& report) {
     const size_t i = size_t(r - 1);
     if (i >= FRows.size()) FRows.resize(i + 1);
-    FRows[i] = {{report.RunTime, report.X, report.Y, report.Theta, report.Velocity, report.Vx, report.Vy,
-                 report.AccelTang, report.AccelNorm, report.GForce, report.Distance},
-                report.Index};
+    FRows[i] = {RowValues(report), report.Index};
     if (FFirstWritten == SIZE_MAX) QTimer::singleShot(BatchMs, this, &TDebugRows::ShowWrittenRows);
     FFirstWritten = std::min(FFirstWritten, i);
 }

@@ -5,7 +5,6 @@
 #include "app/RunReports.h"
 
 #include <QAbstractTableModel>
-#include <array>
 #include <vector>
 
 class TDebugRows : public QAbstractTableModel {
@@ -33,7 +32,7 @@ class TDebugRows : public QAbstractTableModel {
     void ShowWrittenRows();
     // The eleven values of columns 0 to 10 and the segment index of column 11.
     struct TRow {
-        std::array<float, 11> Values;
+        TRowValues Values;
         int32_t Index;
     };
     std::vector<TRow> FRows;

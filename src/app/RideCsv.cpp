@@ -13,8 +13,7 @@ std::string FullPrecision(double value) {
 
 std::string RideCsvRow(const TRunReport& r) {
     std::string line;
-    for (const float value : {r.RunTime, r.X, r.Y, r.Theta, r.Velocity, r.Vx, r.Vy, r.AccelTang, r.AccelNorm,
-                              r.GForce, r.Distance})
+    for (const float value : RowValues(r))
         line += FullPrecision(value) + ',';
     line += std::to_string(r.Index) + ',' + FullPrecision(r.FlyHeight) + ',';
     line += std::to_string(r.OnChain) + ',' + std::to_string(r.Flying) + '\n';

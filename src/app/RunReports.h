@@ -2,6 +2,7 @@
 // What the run reports show of a coaster, in the units of the reports; the window and the headless
 // ride runner both take their values from here.
 #include <QString>
+#include <array>
 #include <cstdint>
 
 class QLocale;
@@ -25,6 +26,14 @@ struct TRunReport {
 };
 
 TRunReport MakeRunReport(const TCoaster& coaster);
+
+// The values of a report row that the debug grid and the ride data show first, in their order: time,
+// place, angle, speed, accelerations, G-force and distance.
+using TRowValues = std::array<float, 11>;
+inline TRowValues RowValues(const TRunReport& r) {
+    return {r.RunTime, r.X,         r.Y,         r.Theta,  r.Velocity, r.Vx,
+            r.Vy,      r.AccelTang, r.AccelNorm, r.GForce, r.Distance};
+}
 
 // A length, speed or acceleration in screen pixels in world units.
 inline float ToWorld(float pixels, float scale) {
