@@ -49,7 +49,7 @@ void ParsePart(std::string_view text, TAnalysisOptions& options) {
     const size_t slash = text.find('/');
     if (slash == std::string_view::npos)
         throw TBadArguments("--part takes K/N, not '" + std::string(text) + "'");
-    options.Parts = ParseCount("--part's N", text.substr(slash + 1), 1, int(MaxCombinations));
+    options.Parts = ParseCount("--part's N", text.substr(slash + 1), 1, MaxCombinations);
     options.Part = ParseCount("--part's K", text.substr(0, slash), 1, options.Parts);
 }
 
@@ -97,7 +97,8 @@ void CheckAnalysisOptions(const TAnalysisOptions& options, bool summary, bool sa
     double combinations = 1;
     for (const TSweepAxis& axis : options.Sweep)
         combinations *= double(axis.Values.size());
-    if (combinations > MaxCombinations) throw TBadArguments("the sweep has more than 100000 combinations");
+    if (combinations > MaxCombinations)
+        throw TBadArguments("the sweep has more than " + std::to_string(MaxCombinations) + " combinations");
 
     const bool sweep = !options.Sweep.empty();
     if (sweep && (options.Report || summary || save))

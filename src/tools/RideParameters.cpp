@@ -108,8 +108,8 @@ TSweepAxis ParseSweepAxis(std::string_view text) {
     const double count = std::floor((to - from) / step + 1e-6) + 1;
     if (count < 1) throw TBadArguments(std::string(p.Name) + "=" + std::string(range) + " gives no values");
     if (count > MaxCombinations)
-        throw TBadArguments(std::string(p.Name) + "=" + std::string(range) +
-                            " gives more than 100000 values");
+        throw TBadArguments(std::string(p.Name) + "=" + std::string(range) + " gives more than " +
+                            std::to_string(MaxCombinations) + " values");
     TSweepAxis axis{p.Name, {}};
     for (int i = 0; i < int(count); ++i)
         axis.Values.push_back(CheckedValue(p, from + i * step));

@@ -27,7 +27,7 @@ struct TSweepAxis {
 };
 
 // At most this many combinations in one sweep.
-constexpr double MaxCombinations = 100000;
+constexpr int MaxCombinations = 100000;
 
 // "NAME=VALUE"; throws TBadArguments naming the fault.
 TSetting ParseSetting(std::string_view text);

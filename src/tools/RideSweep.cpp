@@ -107,7 +107,6 @@ class TSweep {
         for (int i = 0; i < FJobs; ++i)
             StartNext();
         if (FRunning > 0) FLoop.exec();
-        if (FProgress) std::fputs("\r\033[K", stderr);
         PrintReady(FInterrupted);
         // Nothing is left to tidy: the killed workers' processes are not waited for.
         if (FInterrupted) std::_Exit(Interrupted);
