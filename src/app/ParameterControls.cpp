@@ -32,7 +32,7 @@ void TForm1::ShowProperties() {
     TCoaster& c = *Coaster;
     // The nearest position: a friction of 0.02 is 19.99999955 thousandths in single precision.
     ui->FrictionBar->setValue(RoundHalfEven(static_cast<double>(c.Friction) * 1000));
-    ui->GravityEdt->setText(FormatF(c.GetGravity(), 5, 1));
+    ShowGravity();
     if (c.TimeStep == 0) c.TimeStep = 0.1f;
     ui->StepsSecUD->SetPosition(RoundHalfEven(1 / static_cast<double>(c.TimeStep)));
     ui->CLengthUD->SetPosition(RoundHalfEven(c.GetCartLength()));
@@ -97,9 +97,14 @@ void TForm1::TimeScaleEdtChange() {
     if (Coaster) Coaster->SetTimeScale(ui->TimeScaleUD->Position());
 }
 
-// Leaving the edit applies its text only when the user changed it: the edit shows the gravity rounded to
-// a tenth. A gravity that the track could not be saved with is refused, and the edit shows the gravity
-// the coaster keeps.
+// The gravity edit shows the gravity rounded to a tenth.
+void TForm1::ShowGravity() {
+    ui->GravityEdt->setText(FormatF(Coaster->GetGravity(), 5, 1));
+}
+
+// Leaving the edit applies its text only when the user changed it: the edit shows the gravity rounded. A
+// gravity that the track could not be saved with is refused, and the edit shows the gravity the coaster
+// keeps.
 void TForm1::GravityEdtExit() {
     if (!Coaster || !ui->GravityEdt->isModified()) return;
     TCoaster& c = *Coaster;
@@ -112,7 +117,7 @@ void TForm1::GravityEdtExit() {
     } catch (const ETrackValue& e) {
         c.Gravity = gravity;
         c.Modified = modified;
-        ui->GravityEdt->setText(FormatF(c.GetGravity(), 5, 1));
+        ShowGravity();
         TDialogs::Current().ErrorMessage(
             QStringLiteral("'%1' is not a valid gravity: %2 would be out of range.").arg(text, e.What));
         return;

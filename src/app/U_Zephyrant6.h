@@ -80,6 +80,7 @@ class TForm1 : public QMainWindow {
     void StepSecEdtChange();
     void TimeScaleEdtChange();
     void GravityEdtExit();
+    void ShowGravity();
     // Key set to 0: swallowed.
     void GravityEdtKeyPress(QChar& key);
     void ConstrainedboxClick();
