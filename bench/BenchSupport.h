@@ -1,9 +1,11 @@
 #pragma once
 // What the benchmark programs share: their main, a clock that does not sleep, a shown coaster view, the
-// shown window, the ride runner as a process and set-up work kept out of the timing.
+// shown window and the hidden one the runner builds, the run loop's steps, the ride runner as a process
+// and set-up work kept out of the timing.
 #include "CoasterHost.h"
 #include "app/U_Zephyrant6.h"
 #include "platform/Clock.h"
+#include "ui_U_Zephyrant6.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -61,6 +63,18 @@ struct ShownForm {
     TForm1 Form{TStartMode::Manual};
 };
 
+// The hidden window over a view of the designed size with the built-in track, as the runner builds it,
+// and a clock whose sleeps return at once.
+struct HiddenRide {
+    HiddenRide() {
+        Form.ui->Image1->resize(800, 305);
+        Form.CreateCoaster();
+        Form.ShowProperties();
+    }
+    InstantClock Clock;
+    TForm1 Form{TStartMode::Manual};
+};
+
 // Runs the ride runner built beside the benchmarks with Arguments once per iteration, its rows going to
 // /dev/null; a run that does not end with status 0 ends the benchmark with Failure.
 inline void TimeRunner(benchmark::State& state, QList<QByteArray> arguments, const char* failure) {
@@ -94,6 +108,18 @@ template <class Work> void Untimed(benchmark::State& state, Work work) {
     state.PauseTiming();
     work();
     state.ResumeTiming();
+}
+
+// Steps as the run loop takes them (the motion step with its drawing, then the reports, and the window's
+// pending events after every tenth step), with the pacing sleep on a manual clock that returns at once.
+// An ended ride is reset outside the timing.
+inline void TimeSteps(benchmark::State& state, TForm1& form) {
+    int64_t n = 0;
+    for (auto _ : state) {
+        if (!form.Coaster->Running) Untimed(state, [&] { form.ResetBtnClick(); });
+        form.StepBtnClick();
+        if (++n % 10 == 0) QCoreApplication::processEvents();
+    }
 }
 
 enum class BenchPlatform { Offscreen, DisplayWhenThere };

@@ -5,7 +5,6 @@
 #include "analysis/RideReport.h"
 #include "app/U_Zephyrant6.h"
 #include "tools/SampleTracks.h"
-#include "ui_U_Zephyrant6.h"
 
 #include <QTemporaryDir>
 #include <QThread>
@@ -14,11 +13,8 @@ namespace {
 
 // The built-in ride's rows over and over, each copy later in time, up to 100 000 steps.
 std::vector<TRunReport> LongRide() {
-    InstantClock clock;
-    TForm1 form(TStartMode::Manual);
-    form.ui->Image1->resize(800, 305);
-    form.CreateCoaster();
-    form.ShowProperties();
+    HiddenRide hidden;
+    TForm1& form = hidden.Form;
     form.ResetBtnClick();
     while (form.Coaster->Running)
         form.StepBtnClick();
@@ -51,8 +47,8 @@ void BM_Sweep225(benchmark::State& state) {
     WriteSampleTrack(SampleTracks().front(), track);
     const int jobs = state.range(0) > 0 ? int(state.range(0)) : QThread::idealThreadCount();
     TimeRunner(state,
-               {"--sweep", "Friction=0:0.14:0.01", "--sweep", "VZero=0:14:1", "--jobs", QByteArray::number(jobs),
-                track.toLocal8Bit()},
+               {"--sweep", "Friction=0:0.14:0.01", "--sweep", "VZero=0:14:1", "--jobs",
+                QByteArray::number(jobs), track.toLocal8Bit()},
                "the sweep did not ride every combination");
     state.counters["jobs"] = jobs;
 }

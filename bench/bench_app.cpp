@@ -10,18 +10,6 @@
 
 namespace {
 
-// Steps as the run loop takes them (the motion step with its drawing, then the reports, and the window's
-// pending events after every tenth step), with the pacing sleep on a manual clock that returns at once.
-// An ended ride is reset outside the timing.
-void TimeSteps(benchmark::State& state, TForm1& form) {
-    int64_t n = 0;
-    for (auto _ : state) {
-        if (!form.Coaster->Running) Untimed(state, [&] { form.ResetBtnClick(); });
-        form.StepBtnClick();
-        if (++n % 10 == 0) QCoreApplication::processEvents();
-    }
-}
-
 void BM_Step(benchmark::State& state) {
     ShownForm shown;
     InstantClock instant;
@@ -72,7 +60,13 @@ void BM_LoopTimeOverPacing(benchmark::State& state) {
     const TCoaster& c = *form.Coaster;
     state.counters["over_pacing_ms"] = average - static_cast<double>(c.TimeStep) / c.TimeScale * 1000;
 }
-BENCHMARK(BM_LoopTimeOverPacing)->ArgName("charts")->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoopTimeOverPacing)
+    ->ArgName("charts")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -48,12 +48,7 @@ void BM_LoopStep(benchmark::State& state) {
     TForm1& form = shown.Form;
     if (state.range(0)) form.RideChartsClick();
     InstantClock instant;
-    int64_t n = 0;
-    for (auto _ : state) {
-        if (!form.Coaster->Running) Untimed(state, [&] { form.ResetBtnClick(); });
-        form.StepBtnClick();
-        if (n++ % 10 == 9) QCoreApplication::processEvents();
-    }
+    TimeSteps(state, form);
 }
 BENCHMARK(BM_LoopStep)->ArgName("charts")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -4,21 +4,8 @@
 #include "BenchSupport.h"
 #include "app/RunReports.h"
 #include "app/U_Zephyrant6.h"
-#include "ui_U_Zephyrant6.h"
 
 namespace {
-
-// The hidden window over a view of the designed size with the built-in track, as the runner builds it,
-// and a clock whose sleeps return at once.
-struct HiddenRide {
-    HiddenRide() {
-        Form.ui->Image1->resize(800, 305);
-        Form.CreateCoaster();
-        Form.ShowProperties();
-    }
-    InstantClock Clock;
-    TForm1 Form{TStartMode::Manual};
-};
 
 void BM_StepLoop(benchmark::State& state) {
     HiddenRide ride;

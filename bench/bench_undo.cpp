@@ -11,13 +11,8 @@ constexpr int Templates = 20;
 
 // The real window at its designed size in design mode, its track grown to 100 control points along the
 // ground and laid with lines and circles, and the history started from there.
-class FullTrackForm {
-  public:
+struct FullTrackForm : ShownForm {
     FullTrackForm() {
-        Form.TrackDir = "/nonexistent/";
-        ShowExposed(Form);
-        InstantClock instant;
-        Form.FormActivate();
         TCoaster& c = *Form.Coaster;
         for (int i = c.Spline.PointCount(); i < MaxSplinePoints; ++i)
             c.Spline.AddPoint({40.0f + 7 * i, 200.0f + (i % 7) * 5});
@@ -32,7 +27,6 @@ class FullTrackForm {
         QCoreApplication::processEvents();
     }
     TCoaster& Coaster() { return *Form.Coaster; }
-    TForm1 Form{TStartMode::Manual};
 };
 
 void BM_Snapshot(benchmark::State& state) {
