@@ -171,17 +171,15 @@ TEST_F(DesktopWindowTest, LoadDialogOpensInTheCurrentThenTheLastThenTheSamplesFo
     EXPECT_EQ(Dialogs.OpenRequests.back().InitialDir, tracks) << "the current track's";
 
     // The next session starts with the built-in track.
-    TForm1 next(TStartMode::Manual);
-    next.Preferences = std::make_unique<TPreferences>(SettingsFile());
-    next.TrackDir = EmptyDir.path() + '/';
-    next.FormActivate();
+    const std::unique_ptr<TForm1> next = NextSession();
+    next->FormActivate();
     // Asked each time: nothing is loaded, so the start-up ride's changes stay offered.
     Dialogs.Answers = {TModalResult::No, TModalResult::No};
-    next.LoadTrackBtnClick();
+    next->LoadTrackBtnClick();
     EXPECT_EQ(Dialogs.OpenRequests.back().InitialDir, tracks) << "the last one used";
 
     QDir(TracksDir.path()).removeRecursively();
-    next.LoadTrackBtnClick();
+    next->LoadTrackBtnClick();
     EXPECT_EQ(Dialogs.OpenRequests.back().InitialDir, samples) << "the last one is gone";
 }
 
@@ -211,12 +209,10 @@ TEST_F(DesktopWindowTest, SoundSwitchesAreRememberedForTheNextTrackAndSession) {
     EXPECT_EQ(Coaster().RunSounds, 1);
     EXPECT_EQ(Coaster().FallSounds, 0);
 
-    TForm1 next(TStartMode::Manual);
-    next.Preferences = std::make_unique<TPreferences>(SettingsFile());
-    next.TrackDir = EmptyDir.path() + '/';
-    next.FormActivate();
-    EXPECT_TRUE(next.ui->RunSoundbox->isChecked());
-    EXPECT_EQ(next.Coaster->FallSounds, 0);
+    const std::unique_ptr<TForm1> next = NextSession();
+    next->FormActivate();
+    EXPECT_TRUE(next->ui->RunSoundbox->isChecked());
+    EXPECT_EQ(next->Coaster->FallSounds, 0);
 }
 
 TEST_F(DesktopWindowTest, GeometryIsKeptAtClosingAndComesBackAsTheNormalOne) {
@@ -227,10 +223,9 @@ TEST_F(DesktopWindowTest, GeometryIsKeptAtClosingAndComesBackAsTheNormalOne) {
     Form.close();
     ASSERT_FALSE(Form.Preferences->WindowGeometry().isEmpty());
 
-    TForm1 next(TStartMode::Manual);
-    next.Preferences = std::make_unique<TPreferences>(SettingsFile());
-    next.RestoreWindowGeometry();
-    EXPECT_EQ(next.normalGeometry(), normal);
+    const std::unique_ptr<TForm1> next = NextSession();
+    next->RestoreWindowGeometry();
+    EXPECT_EQ(next->normalGeometry(), normal);
 }
 
 TEST_F(DesktopWindowTest, TrackOnTheCommandLineOpensAtStartUp) {
@@ -252,19 +247,17 @@ TEST_F(DesktopWindowTest, UnreadableTrackOnTheCommandLineLeavesTheBuiltInTrack) 
         SCOPED_TRACE(track.toStdString());
         TScriptedDialogs dialogs;
         TDialogs::SetCurrent(&dialogs);
-        TForm1 form(TStartMode::Manual);
-        form.Preferences = std::make_unique<TPreferences>(SettingsFile());
-        form.TrackDir = EmptyDir.path() + '/';
-        form.StartTrack = track;
-        form.FormActivate();
+        const std::unique_ptr<TForm1> form = NextSession();
+        form->StartTrack = track;
+        form->FormActivate();
         ASSERT_EQ(dialogs.Errors.size(), 1);
         EXPECT_TRUE(track == missing ? dialogs.Errors[0].startsWith("Cannot open file")
                                      : dialogs.Errors[0] == "Stream read error")
             << dialogs.Errors[0].toStdString();
-        EXPECT_EQ(form.windowTitle().remove("[*]"), "Zephyrant V5.0");
-        EXPECT_EQ(form.ui->GravityEdt->text(), " 32.0") << "the built-in track's properties";
-        EXPECT_NEAR(form.Coaster->RunTime, 45.85, 1e-3) << "the built-in ride";
-        EXPECT_TRUE(form.Preferences->RecentTracks().isEmpty());
+        EXPECT_EQ(form->windowTitle().remove("[*]"), "Zephyrant V5.0");
+        EXPECT_EQ(form->ui->GravityEdt->text(), " 32.0") << "the built-in track's properties";
+        EXPECT_NEAR(form->Coaster->RunTime, DefaultRide::RunTime, 1e-3) << "the built-in ride";
+        EXPECT_TRUE(form->Preferences->RecentTracks().isEmpty());
         TDialogs::SetCurrent(&Dialogs);
     }
 }

@@ -6,6 +6,7 @@
 #include "app/Preferences.h"
 #include "app/U_Zephyrant6.h"
 #include "core/U_CoasterB.h"
+#include "platform/Numbers.h"
 #include "platform/UpDown.h"
 #include "ui_U_Zephyrant6.h"
 
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 // The built-in default ride in that view: it ends by itself after this many steps of 0.07 s at three
 // times real time.
@@ -96,6 +98,19 @@ class FormTest : public SeamsTest {
 
     // Remembered choices of a user of the test's own, fresh for every test.
     QString SettingsFile() const { return SettingsDir.filePath(QStringLiteral("zephyrant.conf")); }
+    // The window of the same user's next session, not yet started up: the same remembered choices and
+    // no default track file.
+    std::unique_ptr<TForm1> NextSession() const {
+        auto next = std::make_unique<TForm1>(TStartMode::Manual);
+        next->Preferences = std::make_unique<TPreferences>(SettingsFile());
+        next->TrackDir = EmptyDir.path() + '/';
+        return next;
+    }
+    // Where marker I is drawn.
+    QPoint Marker(int32_t i) {
+        const RealPoint m = Coaster().MarkerPoint(i);
+        return {RoundHalfEven(m.x), RoundHalfEven(m.y)};
+    }
 
     QTemporaryDir EmptyDir;
     QTemporaryDir SettingsDir;

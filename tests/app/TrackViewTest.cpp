@@ -7,19 +7,12 @@
 #include <QToolButton>
 #include <cstdlib>
 
-#include "platform/Numbers.h"
-
 namespace {
 
 class TrackViewTest : public FormTest {
   protected:
     TrackViewTest() { StartUp(); }
 
-    // Where marker I is drawn.
-    QPoint Marker(int32_t i) {
-        const RealPoint m = Coaster().MarkerPoint(i);
-        return {RoundHalfEven(m.x), RoundHalfEven(m.y)};
-    }
     bool NearAMarker(int x, int y) {
         for (int32_t i = 1; i <= Coaster().Spline.PointCount(); ++i)
             if (std::abs(Marker(i).x() - x) <= 4 && std::abs(Marker(i).y() - y) <= 4) return true;

@@ -74,9 +74,7 @@ TEST_F(RideChartsTest, RemembersWhetherItWasOpenAndItsSize) {
     Form.close();
     ASSERT_FALSE(Form.isVisible());
     const auto startUp = [this] {
-        auto next = std::make_unique<TForm1>(TStartMode::Manual);
-        next->TrackDir = Form.TrackDir;
-        next->Preferences = std::make_unique<TPreferences>(SettingsFile());
+        auto next = NextSession();
         next->FormActivate();
         return next;
     };

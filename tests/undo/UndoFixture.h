@@ -4,6 +4,7 @@
 // for odd i and on a peak for even i; marker 2 lies at (85, 172).
 #include "app/FormFixture.h"
 #include "core/U_CoasterB.h"
+#include "files/TrackState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,11 +18,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/Numbers.h"
-
 // Everything a track edit may change, every field of every template included, as raw bits.
 struct TTrackBits {
-    explicit TTrackBits(const TCoaster& c) : Count(c.Spline.NbrPoints), Horizon(c.HorizonHeight) {
+    explicit TTrackBits(const TCoaster& c)
+        : Count(c.Spline.NbrPoints), Horizon(c.HorizonHeight), Templates(TemplateRecords(c)) {
         for (int32_t i = 0; i <= c.Spline.NbrPoints + 1; ++i)
             for (const float v : {c.Spline.Points[i].x, c.Spline.Points[i].y})
                 Bits.push_back(BitsOf(v));
@@ -29,16 +29,6 @@ struct TTrackBits {
                               c.ScreenRight, c.ScreenTop, c.ScreenBottom, c.Scale})
             Bits.push_back(BitsOf(v));
         Locked = c.LockTemplatesItem->isChecked();
-        for (const auto& t : c.Templates) {
-            Templates.push_back(t->Kind());
-            if (const auto* line = dynamic_cast<const TLine*>(t.get()))
-                Templates.insert(Templates.end(), {line->P1.X, line->P1.Y, line->P2.X, line->P2.Y,
-                                                   line->NewP2.X, line->NewP2.Y});
-            else if (const auto* circle = dynamic_cast<const TCircle*>(t.get()))
-                Templates.insert(Templates.end(),
-                                 {circle->Center.X, circle->Center.Y, circle->Radius, circle->NewCenter.X,
-                                  circle->NewCenter.Y, circle->NewRadius});
-        }
     }
     static uint32_t BitsOf(float v) {
         uint32_t bits;
@@ -51,7 +41,7 @@ struct TTrackBits {
     int32_t Horizon;
     bool Locked = false;
     std::vector<uint32_t> Bits;
-    std::vector<int32_t> Templates;
+    std::vector<TTemplateRecord> Templates;
 };
 
 class UndoTest : public FormTest {
@@ -99,11 +89,6 @@ class UndoTest : public FormTest {
         MoveTo(to);
         ClickAt(to);
     }
-    // Where marker I is drawn.
-    QPoint Marker(int32_t i) {
-        const RealPoint m = C().MarkerPoint(i);
-        return {RoundHalfEven(m.x), RoundHalfEven(m.y)};
-    }
     void PutCursor(QPoint p) { System.Cursor = C().mapToGlobal(p); }
     // A right click at P opens the track menu; the item is then clicked with the cursor still at P, as
     // the menu's commands look under the cursor.
@@ -139,6 +124,7 @@ class UndoTest : public FormTest {
 
     using FormTest::Click;
     using FormTest::Form;
+    using FormTest::Marker;
     using FormTest::Type;
     using FormTest::ui;
 };
