@@ -1,6 +1,7 @@
 // The menu bar and its shortcuts, pressed as keys on the real window: each runs its control's handler,
 // and none takes a key from a focused control that would use it.
 #include "FormFixture.h"
+#include "ProcessRun.h"
 #include "app/RideCsv.h"
 #include "app/TrackFolders.h"
 #include "charts/RideCharts.h"
@@ -8,7 +9,6 @@
 #include <QAction>
 #include <QFile>
 #include <QMenu>
-#include <QProcess>
 #include <QTabBar>
 #include <cmath>
 
@@ -251,10 +251,10 @@ TEST_F(MenuBarTest, ExportWritesTheRideAsTheRunnerPrintsIt) {
     EXPECT_EQ(exported.toStdString(), RideCsv(Form.Ride.Rows()));
     EXPECT_EQ(Form.Ride.Rows().size(), size_t(RideSteps) + 1);
 
-    QProcess runner;
-    runner.start(ZEPHYRANT_RIDE, {});
-    ASSERT_TRUE(runner.waitForFinished(120000));
-    EXPECT_EQ(exported, runner.readAllStandardOutput());
+    const TProcessRun runner =
+        RunProcess(ZEPHYRANT_RIDE, {}, QProcessEnvironment::systemEnvironment(), 120000);
+    ASSERT_NE(runner.ExitCode, -1) << "the runner ended";
+    EXPECT_EQ(exported, runner.Out.toUtf8());
 }
 
 TEST_F(MenuBarTest, ExportThatCannotWriteSaysSoAndLeavesNoFile) {

@@ -2,6 +2,7 @@
 // type and the sample tracks, each checked by the tool a desktop checks it with, and the programs run
 // from a copy of the prefix elsewhere.
 #include "app/TrackFolders.h"
+#include "files/TrackFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,8 +16,7 @@
 // The program's resources live in its static library, where nothing of this test refers to them.
 static QByteArray WindowIcon() {
     Q_INIT_RESOURCE(zephyrant);
-    QFile icon(":/icons/zephyrant.svg");
-    return icon.open(QIODevice::ReadOnly) ? icon.readAll() : QByteArray();
+    return ReadWholeFile(":/icons/zephyrant.svg");
 }
 
 namespace {
@@ -27,11 +27,6 @@ const QStringList SampleTracks{"camelback.coaster", "flyoff.coaster", "loop.coas
 
 QString Installed(const QString& path) {
     return Prefix + '/' + path;
-}
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 struct TRun {
@@ -69,9 +64,10 @@ TEST(InstallTest, EveryPartIsInItsPlace) {
     const QDir tracks(Installed("share/zephyrant/tracks"));
     EXPECT_EQ(tracks.entryList(QDir::Files), SampleTracks);
     for (const QString& track : SampleTracks)
-        EXPECT_EQ(Contents(tracks.filePath(track)), Contents(ZEPHYRANT_SOURCE_DIR "/tracks/" + track))
+        EXPECT_EQ(ReadWholeFile(tracks.filePath(track)),
+                  ReadWholeFile(ZEPHYRANT_SOURCE_DIR "/tracks/" + track))
             << track.toStdString();
-    EXPECT_EQ(Contents(Installed("share/icons/hicolor/scalable/apps/zephyrant.svg")), WindowIcon())
+    EXPECT_EQ(ReadWholeFile(Installed("share/icons/hicolor/scalable/apps/zephyrant.svg")), WindowIcon())
         << "the window's icon is the installed one";
 }
 
@@ -80,7 +76,7 @@ TEST(InstallTest, DesktopEntryIsValidAndOpensTrackFiles) {
     const TRun validate = RunTool("desktop-file-validate", {entry});
     EXPECT_EQ(validate.ExitCode, 0);
     EXPECT_EQ(validate.Out, QString()) << "not even a hint";
-    const QStringList lines = QString::fromUtf8(Contents(entry)).split('\n');
+    const QStringList lines = QString::fromUtf8(ReadWholeFile(entry)).split('\n');
     for (const char* line :
          {"Exec=zephyrant %f", "Icon=zephyrant", "MimeType=application/x-zephyrant-track;"})
         EXPECT_TRUE(lines.contains(line)) << line;
@@ -104,8 +100,8 @@ TEST(InstallTest, MimeDatabaseToolTakesThePackage) {
     const TRun update = RunTool("update-mime-database", {"-V", mime.path()});
     EXPECT_EQ(update.ExitCode, 0) << update.Out.toStdString();
     EXPECT_FALSE(update.Out.contains("Error", Qt::CaseInsensitive)) << update.Out.toStdString();
-    EXPECT_TRUE(Contents(mime.filePath("globs2")).contains("application/x-zephyrant-track:*.coaster"));
-    EXPECT_TRUE(Contents(mime.filePath("magic")).contains("\x04V6.0"));
+    EXPECT_TRUE(ReadWholeFile(mime.filePath("globs2")).contains("application/x-zephyrant-track:*.coaster"));
+    EXPECT_TRUE(ReadWholeFile(mime.filePath("magic")).contains("\x04V6.0"));
 }
 
 // With the prefix's data folder before the system's, Qt reads the installed package.
@@ -114,7 +110,7 @@ TEST(InstallTest, TrackFilesAreKnownByNameAndByContent) {
     const QMimeDatabase types;
     EXPECT_EQ(types.mimeTypeForFile("any.coaster", QMimeDatabase::MatchExtension).name().toStdString(),
               TrackType);
-    const QByteArray loop = Contents(Installed("share/zephyrant/tracks/loop.coaster"));
+    const QByteArray loop = ReadWholeFile(Installed("share/zephyrant/tracks/loop.coaster"));
     ASSERT_TRUE(loop.startsWith("\x04V6.0"));
     EXPECT_EQ(types.mimeTypeForData(loop).name().toStdString(), TrackType);
     const QTemporaryDir dir;
@@ -146,7 +142,7 @@ TEST(InstallTest, NothingInstalledNamesTheBuildOrTheSourceTree) {
     int files = 0;
     for (QDirIterator it(Prefix, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); ++files) {
         const QString path = it.next();
-        const QByteArray bytes = Contents(path);
+        const QByteArray bytes = ReadWholeFile(path);
         EXPECT_FALSE(bytes.contains(ZEPHYRANT_BUILD_DIR)) << path.toStdString();
         EXPECT_FALSE(bytes.contains(ZEPHYRANT_SOURCE_DIR)) << path.toStdString();
     }
