@@ -53,8 +53,7 @@ TEST_F(RideReportRunner, TheJsonReportFollowsItsSchema) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QJsonObject schema = QJsonDocument::fromJson(file.readAll()).object();
     const QJsonObject properties = schema["properties"].toObject();
-    const TRun run =
-        Runner({"--report", "--max-fly", "50", ZEPHYRANT_DATA_DIR "/../tracks/camelback.coaster"});
+    const TRun run = Runner({"--report", "--max-fly", "50", ZEPHYRANT_TRACKS_DIR "/camelback.coaster"});
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     QJsonParseError error;
     const QJsonObject report = QJsonDocument::fromJson(run.Out.toUtf8(), &error).object();

@@ -1,3 +1,7 @@
-# The window's tests also run the program itself, for what it answers on its command line.
-add_dependencies(test_app zephyrant)
-target_compile_definitions(test_app PRIVATE ZEPHYRANT_PROGRAM="$<TARGET_FILE:zephyrant>")
+# The window's tests run the program itself, for what it answers on its command line, and the built ride
+# runner, whose rides they compare with the window's own and whose JSON report they check against the
+# schema in data/ on a sample track in tracks/.
+add_dependencies(test_app zephyrant zephyrant-ride)
+target_compile_definitions(test_app PRIVATE ZEPHYRANT_PROGRAM="$<TARGET_FILE:zephyrant>"
+  ZEPHYRANT_RIDE="$<TARGET_FILE:zephyrant-ride>" ZEPHYRANT_DATA_DIR="${CMAKE_SOURCE_DIR}/data"
+  ZEPHYRANT_TRACKS_DIR="${CMAKE_SOURCE_DIR}/tracks")
