@@ -1,4 +1,5 @@
 #include "platform/Canvas.h"
+#include "view/ViewPixels.h"
 
 #include <QStringList>
 #include <cmath>
@@ -31,14 +32,6 @@ std::vector<int> RowsOf(const QImage& image, int x, QRgb colour = clBlack.rgb())
     for (int y = 0; y < image.height(); ++y)
         if (image.pixel(x, y) == colour) rows.push_back(y);
     return rows;
-}
-
-int CountOf(const QImage& image, QRgb colour) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += image.pixel(x, y) == colour;
-    return count;
 }
 
 struct DrawingCase {
@@ -169,10 +162,10 @@ TEST(Canvas, AClearBrushOutlinesTheEllipseWithinItsBox) {
     TCanvas canvas(image);
     canvas.SetBrushColor(clRed);
     canvas.Ellipse(1, 1, 3, 3);
-    EXPECT_EQ(CountOf(image, clBlack.rgb()), 4) << "a box of two by two is all outline";
+    EXPECT_EQ(PixelsOf(image, clBlack.rgb()).size(), 4u) << "a box of two by two is all outline";
     canvas.SetBrushStyle(TBrushStyle::Clear);
     canvas.Ellipse(4, 1, 14, 7);
-    EXPECT_EQ(CountOf(image, clRed.rgb()), 0);
+    EXPECT_EQ(PixelsOf(image, clRed.rgb()).size(), 0u);
     int left = 99, right = -1, top = 99, bottom = -1;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 4; x < image.width(); ++x)

@@ -1,5 +1,6 @@
 // Dragging control points by their markers, entering design mode and the position readout.
 #include "DesignViewFixture.h"
+#include "view/ViewPixels.h"
 
 #include <QLocale>
 
@@ -102,11 +103,10 @@ TEST_F(DesignEditing, AMoveRedrawsOnlyTheBandWhereTheCurveChanged) {
     EXPECT_EQ(moved.pixelColor(farAway), clYellow) << "outside the band";
     C.DrawDesign(50);
     const QImage full = C.Image().copy();
-    int differences = 0;
-    for (int y = 0; y < full.height(); ++y)
-        for (int x = 0; x < full.width(); ++x)
-            differences += moved.pixel(x, y) != full.pixel(x, y) && QPoint(x, y) != farAway;
-    EXPECT_EQ(differences, 0);
+    EXPECT_EQ(CountMismatches(
+                  moved, [&](int x, int y) { return QPoint(x, y) != farAway; },
+                  [&](int x, int y) { return full.pixel(x, y); }),
+              0);
     Release({85, 150});
 }
 
