@@ -11,6 +11,7 @@
 #include <chrono>
 #include <future>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/stat.h>
 #include <thread>
 
@@ -104,7 +105,8 @@ TEST_F(FileStreamTest, CreatedFileReplacesTheOldOneOnlyWhenCommitted) {
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"file.bin"});
 }
 
-// The bytes of a whole track, written in the pieces the track writer uses.
+// The integers 0 to pieces - 1, each written as four little-endian bytes of its own, as the track writer
+// writes its fields.
 void WriteInPieces(TFileStream& s, int pieces) {
     for (int i = 0; i < pieces; ++i)
         WriteValue<int32_t>(s, i);
@@ -167,11 +169,12 @@ TEST_F(FileStreamTest, FileBeyondTheSizeLimitIsAWriteErrorAndKeepsTheOldFile) {
 TEST_F(FileStreamTest, WhatIsNotARegularFileIsNeitherReadNorReplaced) {
     const QString fifo = Path("x.coaster");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    // On a thread of its own, left behind if it blocks.
-    std::promise<QString> result;
-    auto opening = result.get_future();
-    std::thread([&result, fifo] {
-        result.set_value(ErrorOf([&] { TFileStream s(fifo, TFileMode::OpenRead); }));
+    // On a thread of its own, left behind if it blocks; the thread holds the promise, which then outlives
+    // the test.
+    const auto result = std::make_shared<std::promise<QString>>();
+    auto opening = result->get_future();
+    std::thread([result, fifo] {
+        result->set_value(ErrorOf([&] { TFileStream s(fifo, TFileMode::OpenRead); }));
     }).detach();
     ASSERT_EQ(opening.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "blocked on a FIFO";
     EXPECT_EQ(opening.get(), "Cannot open file " + fifo);
