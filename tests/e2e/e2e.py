@@ -267,13 +267,24 @@ def check_buttons_in_sight(shot, name):
     check(start[3] < shot.height - 15, "%s: the run buttons lie above the status bar" % name)
 
 
+def other_windows(dpy, program, main):
+    """The program's viewable windows besides the main one: its dialogs and the ride charts."""
+    return [w for w in windows_of(dpy, program.pid) if w.id != main.id]
+
+
+def answer_no(dpy, program, main, asking):
+    """Types N into the program's dialog if one is up; whether one was."""
+    dialogs = other_windows(dpy, program, main)
+    if dialogs:
+        print("ok: %s; answering No" % asking)
+        press_key(dpy, dialogs[0], XK.XK_n)
+    return bool(dialogs)
+
+
 def answer_no_if_asked(dpy, program, main):
     """Answers No when the program asks to save the track (the start-up placement marks it changed)."""
     time.sleep(0.5)
-    dialogs = [w for w in windows_of(dpy, program.pid) if w.id != main.id]
-    if dialogs:
-        print("ok: the program asks to save first; answering No")
-        press_key(dpy, dialogs[0], XK.XK_n)
+    if answer_no(dpy, program, main, "the program asks to save first"):
         time.sleep(0.5)
         main.set_input_focus(X.RevertToParent, X.CurrentTime)
 
@@ -341,7 +352,7 @@ def check_charts(dpy, program, main, shots):
     shot = None
     while time.monotonic() < deadline:
         time.sleep(0.5)
-        others = [w for w in windows_of(dpy, program.pid) if w.id != main.id]
+        others = other_windows(dpy, program, main)
         if not others:
             continue
         try:
@@ -357,9 +368,9 @@ def check_charts(dpy, program, main, shots):
     check(len(shot.where(VELOCITY_LINE)) > 50, "the charts draw the velocity line")
     check(len(shot.where(NORMAL_LINE)) > 50, "the charts draw the normal acceleration line")
     press_key(dpy, main, XK.XK_g, XK.XK_Control_L)
-    while time.monotonic() < deadline and [w for w in windows_of(dpy, program.pid) if w.id != main.id]:
+    while time.monotonic() < deadline and other_windows(dpy, program, main):
         time.sleep(0.1)
-    check(not [w for w in windows_of(dpy, program.pid) if w.id != main.id], "Ctrl+G closes the ride charts")
+    check(not other_windows(dpy, program, main), "Ctrl+G closes the ride charts")
     # Without a window manager the charts lay over the main window, which paints the uncovered part anew.
     while time.monotonic() < deadline and not Shot(main).where(START_TEXT):
         time.sleep(0.1)
@@ -370,10 +381,7 @@ def close_and_answer_no(dpy, program, main):
     print("ok: asked the window to close")
     deadline = time.monotonic() + DIALOG_TIMEOUT
     while program.poll() is None and time.monotonic() < deadline:
-        dialogs = [w for w in windows_of(dpy, program.pid) if w.id != main.id]
-        if dialogs:
-            print("ok: the program asks before closing; answering No")
-            press_key(dpy, dialogs[0], XK.XK_n)
+        if answer_no(dpy, program, main, "the program asks before closing"):
             break
         time.sleep(0.1)
     try:
