@@ -4,7 +4,7 @@
 // multiples of gravity. A step's row stands for the step that ends at its time: the time above a
 // G-force adds up the steps whose rows are above it.
 #include "analysis/Envelope.h"
-#include "app/RunReports.h"
+#include "sim/RunReport.h"
 
 #include <optional>
 #include <span>

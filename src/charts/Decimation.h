@@ -1,7 +1,7 @@
 #pragma once
 // Min/max decimation: a long ride drawn with at most two points per pixel column, the lowest and the
 // highest of the column in the order they came, so that no peak is lost.
-#include "app/RunReports.h"
+#include "sim/RunReport.h"
 
 #include <QList>
 #include <QPointF>

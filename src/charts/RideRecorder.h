@@ -1,7 +1,7 @@
 #pragma once
 // The ride as it went: one report row for the reset and one per step since, for the charts, the replay
 // and the ride report. The model never knows about it: the window appends what it reports.
-#include "app/RunReports.h"
+#include "sim/RunReport.h"
 
 #include <algorithm>
 #include <cstddef>
