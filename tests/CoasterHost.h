@@ -1,6 +1,6 @@
 #pragma once
 // A coaster view of a given size over a hidden placeholder, as the main window builds one.
-#include "core/U_CoasterB.h"
+#include "view/U_CoasterB.h"
 
 #include <QWidget>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "app/U_Zephyrant6.h"
 
 #include "app/Preferences.h"
-#include "core/U_CoasterB.h"
+#include "view/U_CoasterB.h"
 #include "files/TrackLimits.h"
 #include "platform/Dialogs.h"
 #include "platform/EditEvents.h"

@@ -2,7 +2,7 @@
 
 #include "analysis/RideReportFormat.h"
 #include "app/U_Zephyrant6.h"
-#include "core/U_CoasterB.h"
+#include "view/U_CoasterB.h"
 #include "platform/Commands.h"
 
 #include <QApplication>

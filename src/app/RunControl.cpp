@@ -2,7 +2,7 @@
 #include "app/U_Zephyrant6.h"
 
 #include "app/DebugRows.h"
-#include "core/U_CoasterB.h"
+#include "view/U_CoasterB.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"

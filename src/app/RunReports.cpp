@@ -4,7 +4,7 @@
 #include "app/DebugRows.h"
 #include "app/U_Zephyrant6.h"
 #include "charts/Replay.h"
-#include "core/U_CoasterB.h"
+#include "view/U_CoasterB.h"
 #include "platform/Canvas.h"
 #include "platform/Numbers.h"
 #include "ui_U_Zephyrant6.h"

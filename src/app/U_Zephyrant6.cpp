@@ -4,7 +4,7 @@
 #include "app/DebugRows.h"
 #include "app/Preferences.h"
 #include "app/RunReports.h"
-#include "core/U_CoasterB.h"
+#include "view/U_CoasterB.h"
 #include "platform/Commands.h"
 #include "platform/EditEvents.h"
 #include "platform/Numbers.h"

@@ -1,7 +1,7 @@
 // Edit > Undo and Redo: the window's history of track edits, and the track put back as a step left it.
 #include "app/U_Zephyrant6.h"
 
-#include "core/U_CoasterB.h"
+#include "view/U_CoasterB.h"
 #include "platform/Commands.h"
 #include "platform/SoundPlayer.h"
 #include "platform/UpDown.h"

@@ -2,7 +2,7 @@
 #include "app/Preferences.h"
 #include "app/U_Zephyrant6.h"
 #include "charts/RideCharts.h"
-#include "core/U_CoasterB.h"
+#include "view/U_CoasterB.h"
 #include "platform/Commands.h"
 #include "ui_U_Zephyrant6.h"
 

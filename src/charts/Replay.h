@@ -2,7 +2,7 @@
 // The replay: the train drawn in the view where a recorded step had it, the live train kept aside
 // until the ride goes on.
 #include "charts/RideRecorder.h"
-#include "core/U_CoasterB.h"
+#include "view/U_CoasterB.h"
 
 #include <cstddef>
 #include <optional>

@@ -3,7 +3,7 @@
 // closes. Errors are not caught here: the default error handling shows them and ends the command.
 #include "app/U_Zephyrant6.h"
 
-#include "core/U_CoasterB.h"
+#include "view/U_CoasterB.h"
 #include "files/TrackLimits.h"
 #include "platform/Dialogs.h"
 #include "platform/FileStream.h"

@@ -5,7 +5,7 @@
 // when nothing in it was refused, so a bad file leaves the coaster exactly as it was.
 #include "files/TrackLimits.h"
 
-#include "core/U_CoasterB.h"
+#include "view/U_CoasterB.h"
 #include "platform/Exceptions.h"
 #include "platform/FileStream.h"
 #include "platform/Numbers.h"
@@ -107,6 +107,33 @@ QString ReadVersionTag(TFileStream& stream) {
     return QString::fromLatin1(head.data() + 1, length);
 }
 
+// The curve block: SplineFlag, NbrPoints and entries 0 to NbrPoints + 1.
+void WriteSpline(TFileStream& stream, const TBSpline& spline) {
+    WriteValue<uint8_t>(stream, spline.SplineFlag);
+    WriteValue<int32_t>(stream, spline.NbrPoints);
+    for (int32_t i = 0; i <= spline.NbrPoints + 1; ++i) {
+        WriteValue<float>(stream, spline.Points[i].x);
+        WriteValue<float>(stream, spline.Points[i].y);
+    }
+}
+
+// Throws EStreamError for a count outside 0 to 100 or a short file; the curve is then unchanged.
+void ReadSpline(TFileStream& stream, TBSpline& spline) {
+    const uint8_t flag = ReadValue<uint8_t>(stream);
+    const int32_t count = ReadValue<int32_t>(stream);
+    if (count < 0 || count > MaxSplinePoints)
+        throw EStreamError(QStringLiteral("Invalid number of control points in track file: %1").arg(count));
+    std::array<RealPoint, MaxSplinePoints + 2> points = spline.Points;
+    for (int32_t i = 0; i <= count + 1; ++i) {
+        const QString what = i >= 1 && i <= count ? ControlPoint(i) : QStringLiteral("an end of its curve");
+        points[i].x = ReadFiniteSingle(stream, what);
+        points[i].y = ReadFiniteSingle(stream, what);
+    }
+    spline.SplineFlag = flag;
+    spline.NbrPoints = count;
+    spline.Points = points;
+}
+
 // A whole track as read from a file and then fitted into a view, before a coaster takes it over.
 struct TReadTrack {
     QString FileVersion;
@@ -168,7 +195,7 @@ TReadTrack ReadTrack(TFileStream& stream, TCoaster& coaster) {
     TReadTrack track;
     track.FileVersion = ReadVersionTag(stream);
     const int32_t version = VersionNumber(track.FileVersion);
-    track.Spline.LoadFromStream(stream);
+    ReadSpline(stream, track.Spline);
     ReadParameters(stream, track);
     if (version >= CartCountVersion) track.NbrCarts = std::clamp(ReadValue<int32_t>(stream), 1, MaxCarts);
     if (version >= PlacementVersion)
@@ -293,31 +320,6 @@ void WriteTemplates(TFileStream& stream, const TCoaster& coaster) {
 }
 } // namespace
 
-void TBSpline::SaveToStream(TFileStream& stream) const {
-    WriteValue<uint8_t>(stream, SplineFlag);
-    WriteValue<int32_t>(stream, NbrPoints);
-    for (int32_t i = 0; i <= NbrPoints + 1; ++i) {
-        WriteValue<float>(stream, Points[i].x);
-        WriteValue<float>(stream, Points[i].y);
-    }
-}
-
-void TBSpline::LoadFromStream(TFileStream& stream) {
-    const uint8_t flag = ReadValue<uint8_t>(stream);
-    const int32_t count = ReadValue<int32_t>(stream);
-    if (count < 0 || count > MaxSplinePoints)
-        throw EStreamError(QStringLiteral("Invalid number of control points in track file: %1").arg(count));
-    std::array<RealPoint, MaxSplinePoints + 2> points = Points;
-    for (int32_t i = 0; i <= count + 1; ++i) {
-        const QString what = i >= 1 && i <= count ? ControlPoint(i) : QStringLiteral("an end of its curve");
-        points[i].x = ReadFiniteSingle(stream, what);
-        points[i].y = ReadFiniteSingle(stream, what);
-    }
-    SplineFlag = flag;
-    NbrPoints = count;
-    Points = points;
-}
-
 void TLine::SaveToStream(TFileStream& stream) const {
     WriteTemplateFields(stream, {P1.X, P1.Y, P2.X, P2.Y, NewP2.X, NewP2.Y});
 }
@@ -352,7 +354,7 @@ void TCoaster::SaveToStream(TFileStream& stream) {
     }
     WriteValue<uint8_t>(stream, TagLength);
     stream.WriteBuffer(WrittenTag, TagLength);
-    world.SaveToStream(stream);
+    WriteSpline(stream, world);
     WriteParameters(stream, *this);
     WriteTemplates(stream, *this);
     Modified = 0;

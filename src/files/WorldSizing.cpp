@@ -1,6 +1,6 @@
 // The world's size, the track's placement in the view, the horizon and the scaling of the track.
 #include "app/U_Zephyrant6.h"
-#include "core/U_CoasterB.h"
+#include "view/U_CoasterB.h"
 #include "files/TrackLimits.h"
 #include "platform/Dialogs.h"
 #include "platform/EditEvents.h"

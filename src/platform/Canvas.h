@@ -2,7 +2,7 @@
 // A drawing surface over an RGB32 QImage that keeps its pen and brush between calls. It draws with Qt's
 // painter, aliased so that every pixel has one of the pure colours, in logical pixels: on an image whose
 // device pixel ratio is 2 everything is drawn at twice the resolution.
-#include "platform/Types.h"
+#include "sim/Geometry.h"
 
 #include <QColor>
 #include <QImage>

@@ -2,7 +2,7 @@
 
 #include "app/RideCsv.h"
 #include "app/U_Zephyrant6.h"
-#include "core/U_CoasterB.h"
+#include "view/U_CoasterB.h"
 #include "platform/UpDown.h"
 #include "ui_U_Zephyrant6.h"
 

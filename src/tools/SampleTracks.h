@@ -1,7 +1,7 @@
 #pragma once
 // The sample tracks shipped in tracks/, built from control points in world units on a coaster of the
 // designed view size (800 x 305 pixels, world 1000 x 200) and written with the program's own writer.
-#include "core/U_CoasterB.h"
+#include "view/U_CoasterB.h"
 #include "platform/FileStream.h"
 
 #include <QString>

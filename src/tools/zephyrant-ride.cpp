@@ -3,7 +3,7 @@
 #include "app/RideCsv.h"
 #include "app/RunReports.h"
 #include "app/U_Zephyrant6.h"
-#include "core/U_CoasterB.h"
+#include "view/U_CoasterB.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"

@@ -3,7 +3,7 @@
 // the templates, and the templates in their order; and the track path as the last reset left it, which
 // the view draws under the design. A curve holds at most 100 points and the path 101, so a copy per edit
 // is cheap.
-#include "core/U_CoasterB.h"
+#include "view/U_CoasterB.h"
 
 #include <array>
 #include <cstdint>

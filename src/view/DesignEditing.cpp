@@ -1,6 +1,6 @@
 // Design-mode editing with the mouse: dragging control points by their markers, picking up, carrying
 // and dropping templates, and the position readout below the view.
-#include "core/U_CoasterB.h"
+#include "view/U_CoasterB.h"
 
 #include <QLabel>
 #include <algorithm>

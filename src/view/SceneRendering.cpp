@@ -1,6 +1,6 @@
 // The scene of the track view: the landscape with the track path, the editable track of design
 // mode, and the paint handler that chooses between the two drawings.
-#include "core/U_CoasterB.h"
+#include "view/U_CoasterB.h"
 #include "platform/Numbers.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The line and circle templates: construction, drawing on their coaster's canvas, and what the mouse
 // does to them when they are picked up, carried and dropped.
-#include "core/U_CoasterB.h"
+#include "view/U_CoasterB.h"
 
 #include <cmath>
 

@@ -1,9 +1,10 @@
 // The view's popup menu: adding and deleting control points, adding, deleting and locking templates.
-#include "core/U_CoasterB.h"
+#include "view/U_CoasterB.h"
 
 #include <QMenu>
 #include <algorithm>
 
+#include "platform/Dialogs.h"
 #include "platform/Numbers.h"
 
 namespace {
@@ -74,7 +75,8 @@ void TCoaster::TrackMenuPopup() {
 // The point goes where the menu was opened, not where the item was clicked.
 void TCoaster::AddPointClick() {
     const QPoint at(PopupPos.X, PopupPos.Y);
-    Spline.InsertPoint(InsertionIndex(Spline, at), {static_cast<float>(at.x()), static_cast<float>(at.y())});
+    if (!Spline.InsertPoint(InsertionIndex(Spline, at), {static_cast<float>(at.x()), static_cast<float>(at.y())}))
+        TDialogs::Current().ErrorMessage("Maximum number of vertices reached.");
     RedrawDesign(CurveSteps);
     Modified = 1;
 }

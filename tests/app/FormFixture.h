@@ -5,7 +5,7 @@
 #include "TestSeams.h"
 #include "app/Preferences.h"
 #include "app/U_Zephyrant6.h"
-#include "core/U_CoasterB.h"
+#include "view/U_CoasterB.h"
 #include "platform/Numbers.h"
 #include "platform/UpDown.h"
 #include "ui_U_Zephyrant6.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Small tracks with exact numbers, built straight into a coaster's curve or path, and a ride to the end.
-#include "core/U_CoasterB.h"
+#include "view/U_CoasterB.h"
 
 #include <functional>
 #include <gtest/gtest.h>

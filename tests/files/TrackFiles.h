@@ -1,7 +1,7 @@
 #pragma once
 // Track files for tests: writing a coaster's track to bytes, reading bytes into a coaster, and small
 // hand-built files whose fields are all at hand.
-#include "core/U_CoasterB.h"
+#include "view/U_CoasterB.h"
 #include "platform/FileStream.h"
 
 #include <QByteArray>

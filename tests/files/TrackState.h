@@ -1,6 +1,6 @@
 #pragma once
 // Everything of a coaster that reading a track file may change, to compare before and after a refused read.
-#include "core/U_CoasterB.h"
+#include "view/U_CoasterB.h"
 
 #include <QString>
 #include <array>

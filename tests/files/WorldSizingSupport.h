@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by the world-sizing tests.
-#include "core/U_CoasterB.h"
+#include "view/U_CoasterB.h"
 
 #include <vector>
 

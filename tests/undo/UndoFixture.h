@@ -3,7 +3,7 @@
 // with mouse and key events. Control point i lies at x = 40 + 45 (i - 1), on the ground line y = 244
 // for odd i and on a peak for even i; marker 2 lies at (85, 172).
 #include "app/FormFixture.h"
-#include "core/U_CoasterB.h"
+#include "view/U_CoasterB.h"
 #include "files/TrackState.h"
 
 #include <QAction>

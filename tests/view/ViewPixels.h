@@ -1,6 +1,6 @@
 #pragma once
 // Pixel checks on the images of the track view and its bitmaps.
-#include "core/U_CoasterB.h"
+#include "view/U_CoasterB.h"
 
 #include <QImage>
 #include <functional>

@@ -1,15 +1,10 @@
 #pragma once
 // The track curve: a uniform cubic B-spline through up to 100 control points (1-based), with one
 // phantom point at each end that makes the curve start at the first point and end at the last.
+#include "sim/Geometry.h"
+
 #include <array>
 #include <cstdint>
-
-class TFileStream;
-
-struct RealPoint {
-    float x = 0;
-    float y = 0;
-};
 
 constexpr int32_t MaxSplinePoints = 100;
 
@@ -17,10 +12,11 @@ class TBSpline {
   public:
     TBSpline();
 
-    // Appends a control point; at 100 points shows "Maximum number of vertices reached." and changes nothing.
-    void AddPoint(RealPoint p);
-    // Inserts before Index (1 to NbrPoints + 1), with the same limit.
-    void InsertPoint(int32_t index, RealPoint p);
+    // Appends a control point; false with nothing changed when the curve is full (100 points).
+    bool AddPoint(RealPoint p);
+    // Inserts before Index (1 to NbrPoints + 1; another index is ignored); false with nothing changed when
+    // the curve is full.
+    bool InsertPoint(int32_t index, RealPoint p);
     // Index 0 or above NbrPoints is ignored.
     void SetPoint(uint16_t index, float x, float y);
     void DeletePoint(uint16_t index);
@@ -31,15 +27,7 @@ class TBSpline {
     RealPoint Evaluate(float t) const;
     void UpdateEndPoints();
 
-    // The curve block of the track file: SplineFlag, NbrPoints and entries 0 to NbrPoints + 1.
-    void SaveToStream(TFileStream& stream) const;
-    // Throws EStreamError for a count outside 0 to 100 or a short file; the curve is then unchanged.
-    void LoadFromStream(TFileStream& stream);
-
     int32_t NbrPoints = 0;
     std::array<RealPoint, MaxSplinePoints + 2> Points{};
     uint8_t SplineFlag = 1;
-
-  private:
-    bool RefuseAtLimit() const;
 };

@@ -1,12 +1,10 @@
 // The track path: the curve sampled into a polyline whose points carry direction, length and
-// curvature, the walk along it, and the preparation of a run.
-#include "core/U_CoasterB.h"
+// curvature, the walk along it, and the start of a ride.
+#include "sim/Coaster.h"
 
-#include <QLabel>
+#include "sim/Rounding.h"
+
 #include <cmath>
-
-#include "platform/Numbers.h"
-#include "platform/SoundPlayer.h"
 
 namespace {
 constexpr int32_t PathGrowth = 50;
@@ -39,31 +37,12 @@ void TakeSegment(TrackPosition& pos, const PathSegment& s) {
     pos.CosAngle = s.CosAngle;
 }
 
-void SamplePath(TCoaster& c) {
-    c.PathCount = 0;
-    // A curve of fewer than two control points has no length: its path is that point, or empty.
-    const int32_t n = c.Spline.PointCount();
-    const int32_t lastStep = n >= 2 ? CurveSteps : n - 1;
-    for (int32_t k = 0; k <= lastStep; ++k) {
-        const RealPoint p = c.Spline.Evaluate(static_cast<float>(static_cast<double>(k) / CurveSteps));
-        c.AddPathPoint(Trunc(p.x), Trunc(p.y));
-    }
-    c.ComputeCurvature();
-}
-
-// The landscape just drawn on the view becomes the background that the carts are composed over.
-void CaptureBackground(TCoaster& c) {
-    for (TBitmap* bitmap : {&c.BackgroundBitmap, &c.FrameBitmap}) {
-        bitmap->SetSize(c.width(), c.height(), c.Image().devicePixelRatio());
-        bitmap->Canvas().CopyRect(c.ClientRect(), c.Canvas(), c.ClientRect());
-    }
-}
 } // namespace
 
-void TCoaster::AddPathPoint(int32_t x, int32_t y) {
+void TCoasterModel::AddPathPoint(int32_t x, int32_t y) {
     if (static_cast<int32_t>(Path.size()) - 1 <= PathCount) Path.resize(Path.size() + PathGrowth);
-    if (x > width()) x = width() - EdgeInset;
-    if (y > height()) y = height() - EdgeInset;
+    if (x > ViewWidth) x = ViewWidth - EdgeInset;
+    if (y > ViewHeight) y = ViewHeight - EdgeInset;
     // A fresh entry: the last point of a path has no segment, so its direction stays 0.
     Path[PathCount] = PathSegment{.X = static_cast<float>(x), .Y = static_cast<float>(y)};
     if (PathCount > 0) {
@@ -77,7 +56,7 @@ void TCoaster::AddPathPoint(int32_t x, int32_t y) {
     ++PathCount;
 }
 
-float TCoaster::CircleRadius(const PathSegment& p1, const PathSegment& p2, const PathSegment& p3) {
+float TCoasterModel::CircleRadius(const PathSegment& p1, const PathSegment& p2, const PathSegment& p3) {
     const float a = SpanLength(p1, p2), b = SpanLength(p2, p3), c = SpanLength(p3, p1);
     const float s = static_cast<float>((static_cast<double>(a) + b + c) / 2);
     const float q = static_cast<float>(static_cast<double>(s) * (static_cast<double>(s) - a) *
@@ -88,7 +67,7 @@ float TCoaster::CircleRadius(const PathSegment& p1, const PathSegment& p2, const
     return static_cast<float>(static_cast<double>(a) * b * c / k4);
 }
 
-void TCoaster::ComputeCurvature() {
+void TCoasterModel::ComputeCurvature() {
     ChainEndIndex = -1;
     for (int32_t i = 0; i < PathCount; ++i) {
         if (Path[i].Angle > ChainEndAngle && ChainEndIndex < 0) ChainEndIndex = i + 1;
@@ -102,7 +81,7 @@ void TCoaster::ComputeCurvature() {
     }
 }
 
-bool TCoaster::LocateOnPath(TrackPosition& pos, float d) const {
+bool TCoasterModel::LocateOnPath(TrackPosition& pos, float d) const {
     if (d == 0) {
         if (PathCount < 1) return false;
         pos.Index = 0;
@@ -140,15 +119,19 @@ bool TCoaster::LocateOnPath(TrackPosition& pos, float d) const {
     return true;
 }
 
-void TCoaster::ResetRun(int32_t maxFly) {
-    LeaveDesignMode();
-    PosLabel->hide();
-    SamplePath(*this);
-    DrawLandscape();
-    CaptureBackground(*this);
-    HasCartRect = false;
-    CartRect.Left = -1;
+void TCoasterModel::SamplePath() {
+    PathCount = 0;
+    // A curve of fewer than two control points has no length: its path is that point, or empty.
+    const int32_t n = Spline.PointCount();
+    const int32_t lastStep = n >= 2 ? CurveSteps : n - 1;
+    for (int32_t k = 0; k <= lastStep; ++k) {
+        const RealPoint p = Spline.Evaluate(static_cast<float>(static_cast<double>(k) / CurveSteps));
+        AddPathPoint(Trunc(p.x), Trunc(p.y));
+    }
+    ComputeCurvature();
+}
 
+TCues TCoasterModel::StartRide(int32_t maxFly) {
     RunTime = 0;
     MaxFly = maxFly;
     Flying = 0;
@@ -164,20 +147,14 @@ void TCoaster::ResetRun(int32_t maxFly) {
     CartX = CartPos.X;
     CartY = CartPos.Y;
 
+    TCues cues;
     OnChain = CartPos.Index < ChainEndIndex;
     if (!OnChain)
-        TSoundPlayer::Current().Stop();
+        cues.Raise(TCue::Stop);
     else if (RunSounds)
-        TSoundPlayer::Current().PlayLooped(QStringLiteral("CHAIN"));
+        cues.Raise(TCue::Chain);
     // Braking begins at the next-to-last control point; without one, at once.
     const uint16_t n = Spline.PointCount();
     TrackEndX = n >= 2 ? Spline.GetPoint(n - 1).x : CartPos.X;
-    Invalidate();
-}
-
-// The carts are composed over the background, which must show the same landscape as the view.
-void TCoaster::RedrawLandscape() {
-    DrawLandscape();
-    CaptureBackground(*this);
-    Redraw();
+    return cues;
 }

@@ -1,9 +1,9 @@
 // The track curve: its ends, its straight case, the point limit and the phantom points.
-#include "TestSeams.h"
-#include "core/U_Splines.h"
+#include "sim/Spline.h"
+
+#include <gtest/gtest.h>
 
 namespace {
-class SplineTest : public SeamsTest {};
 
 void ExpectNear(RealPoint actual, RealPoint expected, float tolerance) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
@@ -36,7 +36,7 @@ void ExpectPhantomsReflect(const TBSpline& c) {
 }
 } // namespace
 
-TEST_F(SplineTest, TwoPointsGiveTheStraightSegmentAtUniformSpeed) {
+TEST(SplineTest, TwoPointsGiveTheStraightSegmentAtUniformSpeed) {
     TBSpline curve;
     curve.AddPoint({10, 20});
     curve.AddPoint({110, 70});
@@ -46,7 +46,7 @@ TEST_F(SplineTest, TwoPointsGiveTheStraightSegmentAtUniformSpeed) {
     }
 }
 
-TEST_F(SplineTest, StartsAtTheFirstAndEndsAtTheLastControlPoint) {
+TEST(SplineTest, StartsAtTheFirstAndEndsAtTheLastControlPoint) {
     for (int n = 2; n <= MaxSplinePoints; ++n) {
         SCOPED_TRACE(n);
         const TBSpline curve = IrregularCurve(n);
@@ -55,7 +55,7 @@ TEST_F(SplineTest, StartsAtTheFirstAndEndsAtTheLastControlPoint) {
     }
 }
 
-TEST_F(SplineTest, PassesNearEachControlPointAtItsParameter) {
+TEST(SplineTest, PassesNearEachControlPointAtItsParameter) {
     // Three collinear, evenly spaced points: the curve is the line, and point k is met at (k - 1) / (n - 1).
     TBSpline curve;
     for (float x : {0.0f, 60.0f, 120.0f})
@@ -64,7 +64,7 @@ TEST_F(SplineTest, PassesNearEachControlPointAtItsParameter) {
     ExpectNear(curve.Evaluate(0.25f), {30, 60}, 1e-4f);
 }
 
-TEST_F(SplineTest, FewerThanTwoPointsEvaluateToThePointOrTheOrigin) {
+TEST(SplineTest, FewerThanTwoPointsEvaluateToThePointOrTheOrigin) {
     TBSpline curve;
     ExpectNear(curve.Evaluate(0.5f), {0, 0}, 0);
     curve.AddPoint({33, 44});
@@ -72,18 +72,16 @@ TEST_F(SplineTest, FewerThanTwoPointsEvaluateToThePointOrTheOrigin) {
         ExpectNear(curve.Evaluate(t), {33, 44}, 0);
 }
 
-TEST_F(SplineTest, TheHundredAndFirstPointIsRefusedWithAMessage) {
+TEST(SplineTest, TheHundredAndFirstPointIsRefused) {
     TBSpline curve = IrregularCurve(MaxSplinePoints);
     const auto before = curve.Points;
-    curve.AddPoint({1, 1});
-    curve.InsertPoint(1, {2, 2});
+    EXPECT_FALSE(curve.AddPoint({1, 1}));
+    EXPECT_FALSE(curve.InsertPoint(1, {2, 2}));
     EXPECT_EQ(curve.PointCount(), MaxSplinePoints);
-    EXPECT_EQ(Dialogs.Messages,
-              QStringList({"Maximum number of vertices reached.", "Maximum number of vertices reached."}));
     ExpectEntriesAsBefore(curve, before, MaxSplinePoints + 1);
 }
 
-TEST_F(SplineTest, InsertPointShiftsTheLaterPointsUp) {
+TEST(SplineTest, InsertPointShiftsTheLaterPointsUp) {
     TBSpline curve = IrregularCurve(4);
     const RealPoint third = curve.GetPoint(3);
     curve.InsertPoint(3, {500, 5});
@@ -93,7 +91,7 @@ TEST_F(SplineTest, InsertPointShiftsTheLaterPointsUp) {
     ExpectPhantomsReflect(curve);
 }
 
-TEST_F(SplineTest, SetPointOutsideTheControlPointsChangesNothing) {
+TEST(SplineTest, SetPointOutsideTheControlPointsChangesNothing) {
     TBSpline curve = IrregularCurve(5);
     const auto before = curve.Points;
     for (uint16_t index : {uint16_t{0}, uint16_t{6}}) {
@@ -105,7 +103,7 @@ TEST_F(SplineTest, SetPointOutsideTheControlPointsChangesNothing) {
     }
 }
 
-TEST_F(SplineTest, AfterDeletingTheLastPointTheCurveEndsAtTheNewLastPoint) {
+TEST(SplineTest, AfterDeletingTheLastPointTheCurveEndsAtTheNewLastPoint) {
     TBSpline curve = IrregularCurve(6);
     curve.DeletePoint(6);
     EXPECT_EQ(curve.PointCount(), 5);
@@ -113,14 +111,14 @@ TEST_F(SplineTest, AfterDeletingTheLastPointTheCurveEndsAtTheNewLastPoint) {
     ExpectNear(curve.Evaluate(1), curve.GetPoint(5), 1e-3f);
 }
 
-TEST_F(SplineTest, MovingTheFirstPointMovesThePhantomBeforeIt) {
+TEST(SplineTest, MovingTheFirstPointMovesThePhantomBeforeIt) {
     TBSpline curve = IrregularCurve(6);
     curve.SetPoint(1, -30, 300);
     ExpectPhantomsReflect(curve);
     ExpectNear(curve.Evaluate(0), {-30, 300}, 1e-3f);
 }
 
-TEST_F(SplineTest, DeletingDownToOnePointKeepsEvaluationInsideTheArray) {
+TEST(SplineTest, DeletingDownToOnePointKeepsEvaluationInsideTheArray) {
     TBSpline curve = IrregularCurve(3);
     curve.DeletePoint(1);
     curve.DeletePoint(1);

@@ -1,12 +1,10 @@
 #pragma once
-// The coaster: at once the ride model (track curve, world mapping, parameters, run state) and the
-// track view that draws it. Positions, lengths, speeds and accelerations are screen pixels (y down),
-// times virtual seconds, angles radians of screen directions (0 right, growing clockwise).
-#include "core/U_Splines.h"
+// The coaster: the track view that draws its model (track curve, world mapping, parameters, run state),
+// edits it in design mode and plays and paces its ride.
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
 #include "platform/PaintBox.h"
-#include "platform/Types.h"
+#include "sim/Coaster.h"
 
 #include <QString>
 #include <array>
@@ -19,48 +17,6 @@ class QLabel;
 class QMenu;
 class TCoaster;
 class TFileStream;
-
-// The number of segments in which the curve is sampled for the track path and the design drawing.
-constexpr int32_t CurveSteps = 100;
-// The radius that stands for a straight stretch.
-constexpr float StraightRadius = 1000000.0f;
-
-// One entry of the track path: path point i and the segment from it to point i + 1.
-struct PathSegment {
-    float X = 0, Y = 0;
-    float Angle = 0;
-    float SinAngle = 0, CosAngle = 0;
-    int32_t Quadrant = 0;
-    float Length = 0;
-    float CurveRadius = 0;
-};
-
-// A point located on the track path.
-struct TrackPosition {
-    float X = 0, Y = 0;
-    int32_t Index = 0;
-    // Distance to the end of segment Index; above its Length before the first point, negative past the last.
-    float Remaining = 0;
-    int32_t Quadrant = 0;
-    float CurveRadius = 0;
-    float Angle = 0, SinAngle = 0, CosAngle = 0;
-};
-
-struct CartShape {
-    // Rear bottom, front bottom, front top, rear top; the wheels are centred on the bottom two.
-    std::array<TPoint, 4> Corners{};
-    int32_t WheelRadius = 0;
-};
-
-// World units onto view pixels with one Scale (pixels per world unit), anchored at the bottom-left corners
-// of the world and of the view rectangle.
-struct TWorldMapping {
-    float WorldLeft = 0, WorldBottom = 0;
-    float ScreenLeft = 0, ScreenBottom = 0;
-    float Scale = 1;
-    RealPoint WorldToScreen(float x, float y) const;
-    RealPoint ScreenToWorld(float px, float py) const;
-};
 
 // What the mouse does to ActiveTemplate (TemplateDragMode).
 enum TTemplateDragMode : uint8_t {
@@ -146,57 +102,19 @@ class TCircle : public TTemplate {
     TPoint NewCenter;
 };
 
-class TCoaster : public TPaintBox {
+class TCoaster : public TPaintBox, public TCoasterModel {
     Q_OBJECT
   public:
     // Takes the placeholder's parent and bounds; the placeholder stays hidden.
     explicit TCoaster(QWidget* placeholder);
     ~TCoaster() override;
 
-    // World mapping, anchored at the bottom-left corners of the world and of the view rectangle.
-    RealPoint WorldToScreen(float x, float y) const;
-    RealPoint ScreenToWorld(float px, float py) const;
-    TWorldMapping Mapping() const;
-
-    // Parameters in world units; setters track changes in Modified.
-    float GetCartWorldX() const;
-    float GetCartWorldY() const;
-    float GetVelocity() const;
-    void SetVelocity(float v);
-    float GetDistance() const;
-    float GetAccelTang() const;
-    void SetAccelTang(float a);
-    float GetCartLength() const;
-    void SetCartLength(float length);
-    float GetCartHeight() const;
-    void SetCartHeight(float height);
-    void SetNbrCarts(int32_t n);
-    float GetVZero() const;
-    void SetVZero(float v);
-    float GetGravity() const;
-    void SetGravity(float g);
-    void SetTimeStep(float dt);
-    void SetFriction(float f);
-    void SetMass(float m);
-    // Also sets StepDelayMs = TimeStep * 1000 / TimeScale, truncated.
-    void SetTimeScale(float scale);
-    void SetConstrained(uint8_t constrained);
-    void SetHorizonHeight(int32_t h);
-    void SetScreenLeft(float v);
-    void SetScreenRight(float v);
-    void SetScreenTop(float v);
-    void SetScreenBottom(float v);
-
-    // Track path and run preparation.
+    // Run preparation: the path sampled, the landscape drawn, the train at the start.
     void ResetRun(int32_t maxFly);
-    void AddPathPoint(int32_t x, int32_t y);
-    void ComputeCurvature();
-    static float CircleRadius(const PathSegment& p1, const PathSegment& p2, const PathSegment& p3);
-    // Moves Pos by D pixels along the path (negative backwards); false when Pos names no segment.
-    bool LocateOnPath(TrackPosition& pos, float d) const;
-
-    // One motion step; true while the run goes on.
+    // One motion step, its cues played, the carts drawn and the step paced; true while the run goes on.
     bool MoveCart();
+    // Plays what the ride asked for.
+    void PlayCues(const TCues& cues) const;
 
     // Drawing.
     void DrawLandscape();
@@ -254,21 +172,7 @@ class TCoaster : public TPaintBox {
     // nothing changed, when the track could then not be saved.
     bool Rescale(float worldLeft, float worldRight, float worldBottom, float worldTop, float screenLeft,
                  float screenRight, float screenTop, float screenBottom);
-    // The tighter of the two fits of a world into a view rectangle; 1 for an empty world. A view
-    // rectangle without width (or height) leaves the fit to the other direction.
-    static float FitScale(float sl, float sr, float st, float sb, float wl, float wr, float wb, float wt);
 
-    float CartX = 0, CartY = 0;
-    int32_t CartLength = 0;
-    int32_t CartHeight = 0;
-    int32_t NbrCarts = 0;
-    float VZero = 0;
-    float Gravity = 0;
-    float Velocity = 0;
-    float Distance = 0;
-    float AccelTang = 0;
-    int32_t HorizonHeight = 0;
-    float ScreenLeft = 0, ScreenRight = 0, ScreenTop = 0, ScreenBottom = 0;
     int32_t DragIndex = -1;
     TPoint DragOffset;
     QMenu* TrackMenu = nullptr;
@@ -282,58 +186,20 @@ class TCoaster : public TPaintBox {
     // Where the menu last opened, in view pixels: a point added from it goes there.
     TPoint PopupPos;
     QString FileVersion;
-    uint8_t LoopEntry = 0;
     std::vector<std::unique_ptr<TTemplate>> Templates;
     TTemplate* ActiveTemplate = nullptr;
     TTemplateDragMode TemplateDragMode = tdNone;
-    TBSpline Spline;
-    float WorldLeft = 0, WorldRight = 0, WorldBottom = 0, WorldTop = 0;
-    std::vector<PathSegment> Path;
-    int32_t PathCount = 0;
-    int32_t ChainEndIndex = -1;
-    float Scale = 1;
-    float RunTime = 0;
     uint8_t DesignMode = 0;
-    uint8_t Modified = 0;
-    uint8_t Running = 0;
-    float Mass = 0;
-    float Friction = 0;
-    float Theta = 0;
-    float Vx = 0, Vy = 0;
-    float AccelNorm = 0;
-    float TimeScale = 0;
-    float TimeStep = 0;
     TBitmap BackgroundBitmap, FrameBitmap;
     // HasCartRect false: no carts drawn since the last reset (kept apart from a box left of the view).
     TRect CartRect, UpdateRect;
     bool HasCartRect = false;
-    TrackPosition CartPos;
-    // Stored in the track file; the steps are paced to TimeStep / TimeScale exactly.
-    int32_t StepDelayMs = 0;
     TStepPacer Pacer;
-    uint8_t Flying = 0;
-    uint8_t Constrained = 0;
-    float FlyHeight = 0;
-    uint8_t OnChain = 0;
-    float TrackEndX = 0;
-    int32_t MaxFly = 0;
-    float GForce = 0;
     std::array<QString, 6> OuchSounds;
     int32_t OuchSoundCount = 0;
-    uint8_t RunSounds = 0;
-    uint8_t FallSounds = 0;
-    std::vector<CartShape> CartShapes;
     QLabel* PosLabel = nullptr;
 
   private:
-    void ChangeSingle(float& field, float value);
-    void ChangeInteger(int32_t& field, int32_t value);
-    // Stores the value and marks the coaster changed, even when the value is the same.
-    template <typename T> void AssignAndMark(T& field, T value) {
-        field = value;
-        Modified = 1;
-    }
-    void FitScaleToWorld();
     void BuildTrackMenu();
     void BuildPosLabel();
 };

@@ -1,12 +1,8 @@
-// One step of the ride: the train moves along the track path under gravity and rolling friction,
-// hops off crests or flies off for good, and the step is paced to real time.
-#include "core/U_CoasterB.h"
+// One step of the ride: the train moves along the track path under gravity and rolling friction, and
+// hops off crests or flies off for good.
+#include "sim/Coaster.h"
 
 #include <cmath>
-
-#include "platform/Clock.h"
-#include "platform/SoundPlayer.h"
-#include "platform/System.h"
 
 namespace {
 // 40 degrees: passing it downwards starts the scream of a steep drop, passing it upwards ends it.
@@ -14,14 +10,9 @@ constexpr double SteepDropAngle = 0.6981317;
 // A train on a stretch flatter than this and slower than RestSpeed has come to rest.
 constexpr double RestSlope = 0.2;
 constexpr double RestSpeed = 0.5;
-constexpr double MaxStepDelaySeconds = 1;
 
 bool IsUpright(int32_t quadrant) {
     return quadrant == 1 || quadrant == 2;
-}
-
-void PlayLooped(const char* name) {
-    TSoundPlayer::Current().PlayLooped(QString::fromLatin1(name));
 }
 
 // Where the train would be after the step if nothing held it, vertically only (y down).
@@ -41,21 +32,21 @@ FreeFall PredictFreeFall(double g, double dt, float vy, float y) {
 }
 
 // A step of length 0 leaves the train where it is: LocateOnPath would put it back at the start.
-bool MoveAlongPath(TCoaster& c, float d) {
+bool MoveAlongPath(TCoasterModel& c, float d) {
     if (d != 0) return c.LocateOnPath(c.CartPos, d);
     return c.CartPos.Index >= 0 && c.CartPos.Index <= c.PathCount - 2;
 }
 
-void CueSteepDrop(TCoaster& c, double theta) {
+void CueSteepDrop(TCoasterModel& c, double theta, TCues& cues) {
     if (!c.RunSounds) return;
     if (theta < SteepDropAngle && SteepDropAngle < c.CartPos.Angle)
-        PlayLooped("SCREAM2");
+        cues.Raise(TCue::SteepDrop);
     else if (c.CartPos.Angle < SteepDropAngle && SteepDropAngle < theta)
-        PlayLooped("COASTER");
+        cues.Raise(TCue::Rolling);
 }
 
 // Remembers how the train entered leftward travel: 1 curling under from a fall, 0 climbing into a loop.
-void TrackLoopEntry(TCoaster& c, int32_t q0) {
+void TrackLoopEntry(TCoasterModel& c, int32_t q0) {
     const int32_t q = c.CartPos.Quadrant;
     if (q == 3 && q0 == 2)
         c.LoopEntry = 1;
@@ -66,7 +57,7 @@ void TrackLoopEntry(TCoaster& c, int32_t q0) {
 }
 
 // From the speed and angle the step began with; a crest (negative radius) lowers an upright G-force.
-void ComputeGForce(TCoaster& c, double v, double theta, double g) {
+void ComputeGForce(TCoasterModel& c, double v, double theta, double g) {
     const double r = c.CartPos.CurveRadius;
     const bool upright = IsUpright(c.CartPos.Quadrant);
     if (r != 0 && g <= 0) {
@@ -86,7 +77,7 @@ void ComputeGForce(TCoaster& c, double v, double theta, double g) {
 
 // Leaves the track when upright below the free-fall position or inverted with negative G: a hop when
 // it can land again, else flying for good. True when it left.
-bool LeaveTrack(TCoaster& c, const FreeFall& fall, double dt) {
+bool LeaveTrack(TCoasterModel& c, const FreeFall& fall, double dt, TCues& cues) {
     const bool upright = IsUpright(c.CartPos.Quadrant);
     const bool leaves = upright ? c.FlyHeight > 0 : c.GForce < 0;
     if (c.Constrained || !leaves) return false;
@@ -96,7 +87,7 @@ bool LeaveTrack(TCoaster& c, const FreeFall& fall, double dt) {
     const bool crashes = upright ? c.FlyHeight > c.MaxFly : c.FlyHeight < 0;
     if (crashes) {
         c.Flying = 1;
-        if (c.FallSounds) PlayLooped("SCREAM1");
+        if (c.FallSounds) cues.Raise(TCue::Fall);
     } else {
         c.Theta = c.CartPos.Angle;
         c.CartX = c.CartPos.X;
@@ -105,7 +96,7 @@ bool LeaveTrack(TCoaster& c, const FreeFall& fall, double dt) {
 }
 
 // Past the next-to-last control point the train brakes so that it stops at the last path point.
-float BrakeInRunOut(TCoaster& c, double dt) {
+float BrakeInRunOut(TCoasterModel& c, double dt) {
     const double lastX = c.Path[c.PathCount - 1].X;
     const float n = c.Velocity == 0 ? 0.0f : static_cast<float>((lastX - c.CartPos.X) / c.Velocity / dt);
     if (n >= 1)
@@ -114,7 +105,7 @@ float BrakeInRunOut(TCoaster& c, double dt) {
 }
 
 // Gravity along the track and rolling friction against the motion of the previous step.
-float Accelerate(TCoaster& c, double v, double g, double dt) {
+float Accelerate(TCoasterModel& c, double v, double g, double dt) {
     const TrackPosition& pos = c.CartPos;
     const double s = c.Vx >= 0 ? 1 : -1;
     c.AccelTang = static_cast<float>((pos.SinAngle - s * c.Friction * std::fabs(pos.CosAngle)) * g);
@@ -123,7 +114,7 @@ float Accelerate(TCoaster& c, double v, double g, double dt) {
     return static_cast<float>(c.AccelTang * dt + v);
 }
 
-void RollOnTrack(TCoaster& c, float ytrack, double v, double g, double dt) {
+void RollOnTrack(TCoasterModel& c, float ytrack, double v, double g, double dt) {
     c.Theta = c.CartPos.Angle;
     c.CartX = c.CartPos.X;
     c.CartY = ytrack;
@@ -134,8 +125,9 @@ void RollOnTrack(TCoaster& c, float ytrack, double v, double g, double dt) {
 }
 
 // The train is not flying and its position was moved along the path.
-void StepOnTrack(TCoaster& c, float v, float theta, int32_t q0, const FreeFall& fall, double g, double dt) {
-    CueSteepDrop(c, theta);
+void StepOnTrack(TCoasterModel& c, float v, float theta, int32_t q0, const FreeFall& fall, double g, double dt,
+                 TCues& cues) {
+    CueSteepDrop(c, theta, cues);
     TrackLoopEntry(c, q0);
     ComputeGForce(c, v, theta, g);
     const float ytrack = c.CartPos.Y;
@@ -148,41 +140,30 @@ void StepOnTrack(TCoaster& c, float v, float theta, int32_t q0, const FreeFall& 
     }
     if (c.OnChain) {
         c.OnChain = 0;
-        if (c.RunSounds) PlayLooped("COASTER");
+        if (c.RunSounds) cues.Raise(TCue::Rolling);
     }
     c.FlyHeight = static_cast<float>(static_cast<double>(ytrack) - fall.yfree);
-    if (LeaveTrack(c, fall, dt)) return;
+    if (LeaveTrack(c, fall, dt, cues)) return;
     RollOnTrack(c, ytrack, v, g, dt);
-}
-
-// Sleeps until the step's deadline; a step meant to last longer than a second is implausible and sleeps
-// 1 ms.
-void PaceStep(TCoaster& c, int64_t start) {
-    TClock& clock = TClock::Current();
-    const double interval = static_cast<double>(c.TimeStep) / c.TimeScale;
-    if (interval <= MaxStepDelaySeconds)
-        c.Pacer.Pace(clock, start, interval);
-    else
-        clock.Sleep(1);
 }
 
 // A flying train rides until it leaves the view and crashes; one on the track until it leaves the
 // view or comes to rest.
-bool RunGoesOn(TCoaster& c) {
+bool RunGoesOn(const TCoasterModel& c, TCues& cues) {
     if (c.Flying) {
         const bool inView = c.CartX < c.ScreenRight && c.CartY <= c.ScreenBottom;
-        if (!inView && c.FallSounds) TSoundPlayer::Current().PlayOnce(c.OuchSounds[Random(c.OuchSoundCount)]);
+        if (!inView && c.FallSounds) cues.Raise(TCue::Crash);
         return inView;
     }
     const bool inView = c.CartX < c.ScreenRight - 1.0 && c.CartX >= c.ScreenLeft - 1.0;
     const bool moving = std::fabs(c.CartPos.SinAngle) > RestSlope || std::fabs(c.Vx) > RestSpeed;
-    if (!(inView && moving)) TSoundPlayer::Current().Stop();
+    if (!(inView && moving)) cues.Raise(TCue::Stop);
     return inView && moving;
 }
 } // namespace
 
-bool TCoaster::MoveCart() {
-    const int64_t start = TClock::Current().PerformanceCounter();
+TStepResult TCoasterModel::Step() {
+    TStepResult result;
     const double dt = TimeStep, g = Gravity;
     const float v = Velocity, theta = Theta;
 
@@ -200,9 +181,8 @@ bool TCoaster::MoveCart() {
         CartX = static_cast<float>(CartX + Vx * dt);
         GForce = 0;
     } else if (located) {
-        StepOnTrack(*this, v, theta, q0, fall, g, dt);
+        StepOnTrack(*this, v, theta, q0, fall, g, dt, result.Cues);
     }
-    DrawCarts();
-    PaceStep(*this, start);
-    return RunGoesOn(*this);
+    result.GoesOn = RunGoesOn(*this, result.Cues);
+    return result;
 }

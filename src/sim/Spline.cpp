@@ -1,34 +1,26 @@
-#include "core/U_Splines.h"
-
-#include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
-#include "platform/FileStream.h"
+#include "sim/Spline.h"
 
 #include <cmath>
 
 TBSpline::TBSpline() = default;
 
-bool TBSpline::RefuseAtLimit() const {
-    if (NbrPoints < MaxSplinePoints) return false;
-    TDialogs::Current().ErrorMessage("Maximum number of vertices reached.");
-    return true;
-}
-
-void TBSpline::AddPoint(RealPoint p) {
-    if (RefuseAtLimit()) return;
+bool TBSpline::AddPoint(RealPoint p) {
+    if (NbrPoints >= MaxSplinePoints) return false;
     ++NbrPoints;
     Points[NbrPoints] = p;
     UpdateEndPoints();
+    return true;
 }
 
-void TBSpline::InsertPoint(int32_t index, RealPoint p) {
-    if (RefuseAtLimit()) return;
-    if (index < 1 || index > NbrPoints + 1) return;
+bool TBSpline::InsertPoint(int32_t index, RealPoint p) {
+    if (NbrPoints >= MaxSplinePoints) return false;
+    if (index < 1 || index > NbrPoints + 1) return true;
     ++NbrPoints;
     for (int32_t i = NbrPoints; i > index; --i)
         Points[i] = Points[i - 1];
     Points[index] = p;
     UpdateEndPoints();
+    return true;
 }
 
 void TBSpline::SetPoint(uint16_t index, float x, float y) {
