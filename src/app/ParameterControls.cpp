@@ -113,7 +113,7 @@ void TForm1::GravityEdtExit() {
     const uint8_t modified = c.Modified;
     c.SetGravity(SaturatedSingle(StrToFloat(text)));
     try {
-        StorableTrackBytes(c);
+        c.StorableBytes();
     } catch (const ETrackValue& e) {
         c.Gravity = gravity;
         c.Modified = modified;

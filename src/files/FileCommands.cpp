@@ -35,7 +35,7 @@ QString NameOf(const QString& path) {
 void WriteTrackFile(TCoaster& coaster, const QString& path) {
     QByteArray bytes;
     try {
-        bytes = StorableTrackBytes(coaster);
+        bytes = coaster.StorableBytes();
     } catch (const ETrackValue& e) {
         throw ETrackValue(QStringLiteral("Cannot save the track: %1 is out of range.").arg(e.What), e.What);
     }

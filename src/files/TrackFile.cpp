@@ -3,9 +3,9 @@
 //
 // A file is read whole into a scratch track and fitted to the view there; the coaster takes it over only
 // when nothing in it was refused, so a bad file leaves the coaster exactly as it was.
-#include "files/TrackLimits.h"
+#include "files/TrackFile.h"
 
-#include "view/U_CoasterB.h"
+#include "files/TrackLimits.h"
 #include "platform/Exceptions.h"
 #include "platform/FileStream.h"
 #include "platform/Numbers.h"
@@ -30,11 +30,6 @@ constexpr int32_t TemplatesVersion = 6;
 constexpr int32_t MaxCarts = 4;
 constexpr char LineKind = 'L';
 constexpr char CircleKind = 'C';
-
-// The view rectangle as whole percentages of the view: left and right of its width, top and bottom of its
-// height. Files before version 3 do not hold it.
-using TPlacement = std::array<int32_t, 4>;
-constexpr TPlacement DefaultPlacement{5, 95, 20, 80};
 
 // The product in 64 bits: a stored percentage may be as large as an int32 allows.
 float PercentOf(int32_t percent, int32_t size) {
@@ -72,14 +67,13 @@ QString ControlPoint(int32_t i) {
     return QStringLiteral("control point %1").arg(i);
 }
 
-void WriteTemplateFields(TFileStream& stream, const std::array<int32_t, 6>& fields) {
+void WriteTemplateFields(TFileStream& stream, const TTemplateFields& fields) {
     for (int32_t v : fields)
         WriteValue<int32_t>(stream, v);
 }
 
-// The six fields are all read before any is stored, so a short record leaves the template as it was.
-std::array<int32_t, 6> ReadTemplateFields(TFileStream& stream) {
-    std::array<int32_t, 6> fields{};
+TTemplateFields ReadTemplateFields(TFileStream& stream) {
+    TTemplateFields fields{};
     for (int32_t& v : fields)
         v = ReadValue<int32_t>(stream);
     for (int32_t v : fields)
@@ -134,29 +128,6 @@ void ReadSpline(TFileStream& stream, TBSpline& spline) {
     spline.Points = points;
 }
 
-// A whole track as read from a file and then fitted into a view, before a coaster takes it over.
-struct TReadTrack {
-    QString FileVersion;
-    TBSpline Spline; // world units as read, pixels once fitted
-    // Whole world units as read, pixels once fitted.
-    int32_t CartLength = 0, CartHeight = 0;
-    float Mass = 0;
-    float Gravity = 0; // world units as read, pixels once fitted
-    float Friction = 0;
-    float TimeScale = 0;
-    int32_t StepDelayMs = 0;
-    int32_t MaxFly = 0;
-    uint8_t Constrained = 0;
-    float TimeStep = 0;
-    float VZero = 0; // world units as read, pixels once fitted
-    std::optional<int32_t> NbrCarts;
-    TPlacement Placement = DefaultPlacement;
-    std::vector<std::unique_ptr<TTemplate>> Templates;
-    float WorldLeft = 0, WorldRight = 0, WorldBottom = 0, WorldTop = 0;
-    float ScreenLeft = 0, ScreenRight = 0, ScreenTop = 0, ScreenBottom = 0;
-    float Scale = 1;
-};
-
 void ReadParameters(TFileStream& stream, TReadTrack& track) {
     track.CartLength = ReadValue<int32_t>(stream);
     track.CartHeight = ReadValue<int32_t>(stream);
@@ -172,26 +143,19 @@ void ReadParameters(TFileStream& stream, TReadTrack& track) {
     track.VZero = ReadFiniteSingle(stream, QStringLiteral("its initial velocity"));
 }
 
-std::unique_ptr<TTemplate> MakeTemplate(uint8_t kind, TCoaster& coaster) {
-    if (kind == LineKind) return std::make_unique<TLine>(&coaster);
-    if (kind == CircleKind) return std::make_unique<TCircle>(&coaster);
-    return nullptr;
-}
-
 // A record of an unknown kind is its kind byte alone, so every record takes at least one byte.
-void ReadTemplates(TFileStream& stream, TReadTrack& track, TCoaster& coaster) {
+void ReadTemplates(TFileStream& stream, TReadTrack& track) {
     const int32_t count = ReadValue<int32_t>(stream);
     if (count > stream.Size() - stream.Position())
         throw EStreamError(QStringLiteral("Invalid number of templates in track file: %1").arg(count));
     for (int32_t i = 0; i < count; ++i) {
-        std::unique_ptr<TTemplate> t = MakeTemplate(ReadValue<uint8_t>(stream), coaster);
-        if (!t) continue;
-        t->LoadFromStream(stream);
-        track.Templates.push_back(std::move(t));
+        const uint8_t kind = ReadValue<uint8_t>(stream);
+        if (kind != LineKind && kind != CircleKind) continue;
+        track.Templates.push_back({static_cast<char>(kind), ReadTemplateFields(stream)});
     }
 }
 
-TReadTrack ReadTrack(TFileStream& stream, TCoaster& coaster) {
+TReadTrack ReadTrack(TFileStream& stream) {
     TReadTrack track;
     track.FileVersion = ReadVersionTag(stream);
     const int32_t version = VersionNumber(track.FileVersion);
@@ -201,7 +165,7 @@ TReadTrack ReadTrack(TFileStream& stream, TCoaster& coaster) {
     if (version >= PlacementVersion)
         for (int32_t& percent : track.Placement)
             percent = std::max(ReadValue<int32_t>(stream), 0);
-    if (version >= TemplatesVersion) ReadTemplates(stream, track, coaster);
+    if (version >= TemplatesVersion) ReadTemplates(stream, track);
     return track;
 }
 
@@ -280,18 +244,7 @@ void MapIntoView(TReadTrack& track, int32_t width, int32_t height) {
     track.ScreenBottom = greatest.y;
 }
 
-// The whole file, fitted into the coaster's view in a scratch track.
-TReadTrack ReadIntoView(TFileStream& stream, TCoaster& coaster) {
-    TReadTrack track = ReadTrack(stream, coaster);
-    FindWorld(track);
-    PlaceView(track, coaster.width(), coaster.height());
-    track.Scale = TCoaster::FitScale(track.ScreenLeft, track.ScreenRight, track.ScreenTop, track.ScreenBottom,
-                                     track.WorldLeft, track.WorldRight, track.WorldBottom, track.WorldTop);
-    MapIntoView(track, coaster.width(), coaster.height());
-    return track;
-}
-
-void WriteParameters(TFileStream& stream, const TCoaster& coaster) {
+void WriteParameters(TFileStream& stream, const TCoasterModel& coaster) {
     WriteValue<int32_t>(stream, RoundForFile(coaster.GetCartLength(), QStringLiteral("its cart length")));
     WriteValue<int32_t>(stream, RoundForFile(coaster.GetCartHeight(), QStringLiteral("its cart height")));
     WriteValue<float>(stream, coaster.Mass);
@@ -305,104 +258,82 @@ void WriteParameters(TFileStream& stream, const TCoaster& coaster) {
     WriteValue<float>(stream, coaster.TimeStep);
     WriteValue<float>(stream, coaster.GetVZero());
     WriteValue<int32_t>(stream, coaster.NbrCarts);
-    const double w = coaster.width(), h = coaster.height();
+    const double w = coaster.ViewWidth, h = coaster.ViewHeight;
     for (const double percent : {100.0 * coaster.ScreenLeft / w, 100.0 * coaster.ScreenRight / w,
                                  100.0 * coaster.ScreenTop / h, 100.0 * coaster.ScreenBottom / h})
         WriteValue<int32_t>(stream, RoundForFile(percent, QStringLiteral("its place in the view")));
 }
 
-void WriteTemplates(TFileStream& stream, const TCoaster& coaster) {
-    WriteValue<int32_t>(stream, static_cast<int32_t>(coaster.Templates.size()));
-    for (const auto& t : coaster.Templates) {
-        WriteValue<uint8_t>(stream, static_cast<uint8_t>(t->Kind()));
-        t->SaveToStream(stream);
+void WriteTemplates(TFileStream& stream, const TTemplateRecords& templates) {
+    WriteValue<int32_t>(stream, static_cast<int32_t>(templates.size()));
+    for (const TTemplateRecord& t : templates) {
+        WriteValue<uint8_t>(stream, static_cast<uint8_t>(t.Kind));
+        WriteTemplateFields(stream, t.Fields);
     }
 }
 } // namespace
 
-void TLine::SaveToStream(TFileStream& stream) const {
-    WriteTemplateFields(stream, {P1.X, P1.Y, P2.X, P2.Y, NewP2.X, NewP2.Y});
-}
-
-void TLine::LoadFromStream(TFileStream& stream) {
-    const std::array<int32_t, 6> f = ReadTemplateFields(stream);
-    P1 = {f[0], f[1]};
-    P2 = {f[2], f[3]};
-    NewP2 = {f[4], f[5]};
-}
-
-// NewRadius comes last in the record, unlike the field order.
-void TCircle::SaveToStream(TFileStream& stream) const {
-    WriteTemplateFields(stream, {Center.X, Center.Y, Radius, NewCenter.X, NewCenter.Y, NewRadius});
-}
-
-void TCircle::LoadFromStream(TFileStream& stream) {
-    const std::array<int32_t, 6> f = ReadTemplateFields(stream);
-    Center = {f[0], f[1]};
-    Radius = f[2];
-    NewCenter = {f[3], f[4]};
-    NewRadius = f[5];
+TReadTrack ReadIntoView(TFileStream& stream, int32_t viewWidth, int32_t viewHeight) {
+    TReadTrack track = ReadTrack(stream);
+    FindWorld(track);
+    PlaceView(track, viewWidth, viewHeight);
+    track.Scale = TCoasterModel::FitScale(track.ScreenLeft, track.ScreenRight, track.ScreenTop,
+                                          track.ScreenBottom, track.WorldLeft, track.WorldRight,
+                                          track.WorldBottom, track.WorldTop);
+    MapIntoView(track, viewWidth, viewHeight);
+    return track;
 }
 
 // The control points go out in world units, converted on a copy: the coaster keeps its pixels whether or
 // not the write succeeds.
-void TCoaster::SaveToStream(TFileStream& stream) {
-    TBSpline world = Spline;
+void WriteTrack(TFileStream& stream, const TCoasterModel& coaster, const TTemplateRecords& templates) {
+    TBSpline world = coaster.Spline;
     for (int32_t i = 1; i <= world.NbrPoints; ++i) {
-        const RealPoint p = ScreenToWorld(world.Points[i].x, world.Points[i].y);
+        const RealPoint p = coaster.ScreenToWorld(world.Points[i].x, world.Points[i].y);
         world.SetPoint(static_cast<uint16_t>(i), p.x, p.y);
     }
     WriteValue<uint8_t>(stream, TagLength);
     stream.WriteBuffer(WrittenTag, TagLength);
     WriteSpline(stream, world);
-    WriteParameters(stream, *this);
-    WriteTemplates(stream, *this);
-    Modified = 0;
+    WriteParameters(stream, coaster);
+    WriteTemplates(stream, templates);
 }
 
-void TCoaster::LoadFromStream(TFileStream& stream) {
-    TReadTrack track = ReadIntoView(stream, *this);
-
-    // A template picked up for editing belongs to the list that is replaced.
-    DropActiveTemplate();
-    Templates = std::move(track.Templates);
-    FileVersion = track.FileVersion;
-    Spline = track.Spline;
-    WorldLeft = track.WorldLeft;
-    WorldRight = track.WorldRight;
-    WorldBottom = track.WorldBottom;
-    WorldTop = track.WorldTop;
-    ScreenLeft = track.ScreenLeft;
-    ScreenRight = track.ScreenRight;
-    ScreenTop = track.ScreenTop;
-    ScreenBottom = track.ScreenBottom;
-    Scale = track.Scale;
-    CartLength = track.CartLength;
-    CartHeight = track.CartHeight;
-    Mass = track.Mass;
-    Gravity = track.Gravity;
-    Friction = track.Friction;
-    TimeScale = track.TimeScale;
-    StepDelayMs = track.StepDelayMs;
-    MaxFly = track.MaxFly;
-    Constrained = track.Constrained;
-    TimeStep = track.TimeStep;
-    VZero = track.VZero;
-    if (track.NbrCarts) NbrCarts = *track.NbrCarts;
-    Modified = 0;
+void TakeTrack(TCoasterModel& c, const TReadTrack& track) {
+    c.Spline = track.Spline;
+    c.WorldLeft = track.WorldLeft;
+    c.WorldRight = track.WorldRight;
+    c.WorldBottom = track.WorldBottom;
+    c.WorldTop = track.WorldTop;
+    c.ScreenLeft = track.ScreenLeft;
+    c.ScreenRight = track.ScreenRight;
+    c.ScreenTop = track.ScreenTop;
+    c.ScreenBottom = track.ScreenBottom;
+    c.Scale = track.Scale;
+    c.CartLength = track.CartLength;
+    c.CartHeight = track.CartHeight;
+    c.Mass = track.Mass;
+    c.Gravity = track.Gravity;
+    c.Friction = track.Friction;
+    c.TimeScale = track.TimeScale;
+    c.StepDelayMs = track.StepDelayMs;
+    c.MaxFly = track.MaxFly;
+    c.Constrained = track.Constrained;
+    c.TimeStep = track.TimeStep;
+    c.VZero = track.VZero;
+    if (track.NbrCarts) c.NbrCarts = *track.NbrCarts;
+    c.Modified = 0;
 }
 
 // Written into memory and read back with the reader's own steps: the reader is the statement of what a
-// file may hold. Writing clears Modified, which a check must not.
-QByteArray StorableTrackBytes(TCoaster& coaster) {
+// file may hold.
+QByteArray StorableTrackBytes(const TCoasterModel& coaster, const TTemplateRecords& templates) {
     QByteArray bytes;
-    const uint8_t modified = coaster.Modified;
     {
         TFileStream out(bytes, TFileMode::Create);
-        coaster.SaveToStream(out);
+        WriteTrack(out, coaster, templates);
     }
-    coaster.Modified = modified;
     TFileStream in(bytes, TFileMode::OpenRead);
-    ReadIntoView(in, coaster);
+    ReadIntoView(in, coaster.ViewWidth, coaster.ViewHeight);
     return bytes;
 }

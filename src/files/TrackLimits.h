@@ -5,10 +5,6 @@
 // saves and what is saved loads.
 #include "platform/Exceptions.h"
 
-#include <QByteArray>
-
-class TCoaster;
-
 namespace TrackLimits {
 // Pixels of the control points, the cart, the initial velocity and the templates: the view and its
 // drawing work in int32 pixels, and the largest view is 10^4 pixels across.
@@ -38,6 +34,3 @@ class ETrackValue : public EStreamError {
     QString What;
 };
 
-// The file of the coaster's track as the writer makes it, once the reader has taken it back into the
-// coaster's view; throws ETrackValue when the reader would refuse it. The coaster stays as it was.
-QByteArray StorableTrackBytes(TCoaster& coaster);

@@ -89,7 +89,7 @@ bool TCoaster::Rescale(float worldLeft, float worldRight, float worldBottom, flo
     fit() = std::tuple(worldLeft, worldRight, worldBottom, worldTop, screenLeft, screenRight, screenTop,
                        screenBottom, s);
     try {
-        StorableTrackBytes(*this);
+        StorableBytes();
     } catch (const ETrackValue&) {
         Spline = splineBefore;
         fit() = fitBefore;

@@ -119,3 +119,35 @@ void TCoaster::RedrawLandscape() {
     CaptureBackground(*this);
     Redraw();
 }
+
+TTemplateRecords TCoaster::TemplateRecords() const {
+    TTemplateRecords records;
+    for (const auto& t : Templates)
+        records.push_back({t->Kind(), t->Fields()});
+    return records;
+}
+
+QByteArray TCoaster::StorableBytes() const {
+    return StorableTrackBytes(*this, TemplateRecords());
+}
+
+void TCoaster::SaveToStream(TFileStream& stream) {
+    WriteTrack(stream, *this, TemplateRecords());
+    Modified = 0;
+}
+
+void TCoaster::LoadFromStream(TFileStream& stream) {
+    const TReadTrack track = ReadIntoView(stream, width(), height());
+    // A template picked up for editing belongs to the list that is replaced.
+    DropActiveTemplate();
+    Templates.clear();
+    for (const TTemplateRecord& record : track.Templates) {
+        std::unique_ptr<TTemplate> t;
+        if (record.Kind == 'L') t = std::make_unique<TLine>(this);
+        else t = std::make_unique<TCircle>(this);
+        t->SetFields(record.Fields);
+        Templates.push_back(std::move(t));
+    }
+    FileVersion = track.FileVersion;
+    TakeTrack(*this, track);
+}

@@ -174,3 +174,25 @@ bool TCircle::SameAs(const TTemplate& other) const {
     const auto* circle = dynamic_cast<const TCircle*>(&other);
     return circle && circle->NewCenter == NewCenter && circle->NewRadius == NewRadius;
 }
+
+TTemplateFields TLine::Fields() const {
+    return {P1.X, P1.Y, P2.X, P2.Y, NewP2.X, NewP2.Y};
+}
+
+void TLine::SetFields(const TTemplateFields& f) {
+    P1 = {f[0], f[1]};
+    P2 = {f[2], f[3]};
+    NewP2 = {f[4], f[5]};
+}
+
+// NewRadius comes last in the record, unlike the field order.
+TTemplateFields TCircle::Fields() const {
+    return {Center.X, Center.Y, Radius, NewCenter.X, NewCenter.Y, NewRadius};
+}
+
+void TCircle::SetFields(const TTemplateFields& f) {
+    Center = {f[0], f[1]};
+    Radius = f[2];
+    NewCenter = {f[3], f[4]};
+    NewRadius = f[5];
+}

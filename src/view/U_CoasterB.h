@@ -1,6 +1,7 @@
 #pragma once
 // The coaster: the track view that draws its model (track curve, world mapping, parameters, run state),
 // edits it in design mode and plays and paces its ride.
+#include "files/TrackFile.h"
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
 #include "platform/PaintBox.h"
@@ -38,9 +39,9 @@ class TTemplate {
     // "Line" or "Circle", as the user knows it.
     virtual QString Name() const = 0;
     virtual void Draw() = 0;
-    // The six int32 fields in file order.
-    virtual void SaveToStream(TFileStream& stream) const = 0;
-    virtual void LoadFromStream(TFileStream& stream) = 0;
+    // The six int32 fields of the track file, in file order.
+    virtual TTemplateFields Fields() const = 0;
+    virtual void SetFields(const TTemplateFields& fields) = 0;
 
     // The drag mode in which a release at Q picks this template up, tdNone for none. Picking a line up by
     // its first end swaps its ends, so that the grabbed end becomes the second one.
@@ -67,8 +68,8 @@ class TLine : public TTemplate {
     char Kind() const override { return 'L'; }
     QString Name() const override;
     void Draw() override;
-    void SaveToStream(TFileStream& stream) const override;
-    void LoadFromStream(TFileStream& stream) override;
+    TTemplateFields Fields() const override;
+    void SetFields(const TTemplateFields& fields) override;
     TTemplateDragMode PickUp(TPoint q) override;
     bool Carry(TTemplateDragMode mode, TPoint mouse) override;
     bool Drop(TTemplateDragMode mode, TPoint q) override;
@@ -88,8 +89,8 @@ class TCircle : public TTemplate {
     char Kind() const override { return 'C'; }
     QString Name() const override;
     void Draw() override;
-    void SaveToStream(TFileStream& stream) const override;
-    void LoadFromStream(TFileStream& stream) override;
+    TTemplateFields Fields() const override;
+    void SetFields(const TTemplateFields& fields) override;
     TTemplateDragMode PickUp(TPoint q) override;
     bool Carry(TTemplateDragMode mode, TPoint mouse) override;
     bool Drop(TTemplateDragMode mode, TPoint q) override;
@@ -162,9 +163,13 @@ class TCoaster : public TPaintBox, public TCoasterModel {
     // Design mode off; a template being carried is dropped where it is.
     void LeaveDesignMode();
 
-    // The track file.
+    // The track file: the written track is no longer modified; a read one replaces this track and its
+    // templates only when the whole file was read.
     void SaveToStream(TFileStream& stream);
     void LoadFromStream(TFileStream& stream);
+    TTemplateRecords TemplateRecords() const;
+    // The file of this track with its templates; throws ETrackValue when the reader would refuse it.
+    QByteArray StorableBytes() const;
 
     // Maps the track into a new world and view rectangle, stretching its world coordinates from the old
     // world onto the new one about the bottom-left corners. False, with nothing changed, when an extent

@@ -436,7 +436,7 @@ TEST_F(TrackFileTest, WhatLoadsIsSavedAndReadBack) {
         const std::vector<RealPoint> loaded = ControlPoints(*Host);
 
         QByteArray bytes;
-        ASSERT_NO_THROW(bytes = StorableTrackBytes(*Host));
+        ASSERT_NO_THROW(bytes = Host->StorableBytes());
         EXPECT_EQ(Save(*Host), bytes);
         ASSERT_NO_THROW(Load(*Host, bytes));
         const std::vector<RealPoint> again = ControlPoints(*Host);

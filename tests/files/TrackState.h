@@ -7,13 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-// A template as its kind and its six fields in file order.
-struct TTemplateRecord {
-    char Kind = 0;
-    std::array<int32_t, 6> Fields{};
-    bool operator==(const TTemplateRecord&) const = default;
-};
-
+// A template as its kind and its six fields in file order, read off its members.
 inline TTemplateRecord RecordOf(const TTemplate& t) {
     if (const auto* line = dynamic_cast<const TLine*>(&t))
         return {'L', {line->P1.X, line->P1.Y, line->P2.X, line->P2.Y, line->NewP2.X, line->NewP2.Y}};

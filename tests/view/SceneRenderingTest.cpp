@@ -22,8 +22,8 @@ class TSquareTemplate : public TTemplate {
         canvas.FillRect(Square);
         canvas.SetBrushColor(brush);
     }
-    void SaveToStream(TFileStream&) const override {}
-    void LoadFromStream(TFileStream&) override {}
+    TTemplateFields Fields() const override { return {}; }
+    void SetFields(const TTemplateFields&) override {}
     QString Name() const override { return QStringLiteral("Square"); }
     TTemplateDragMode PickUp(TPoint) override { return tdNone; }
     bool Carry(TTemplateDragMode, TPoint) override { return false; }
