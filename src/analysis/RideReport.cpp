@@ -1,6 +1,8 @@
 #include "analysis/RideReport.h"
 
 #include "analysis/OnsetFilter.h"
+#include "sim/Coaster.h"
+#include "sim/RideRecorder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -209,4 +211,8 @@ TRideReport MakeRideReport(std::span<const TRunReport> rows, const TRideSetting&
     report.OnsetPeak = PeakOnset(steps, report.OnsetCutoff);
     report.EnvelopeExit = FindEnvelopeExit(rows, envelope);
     return report;
+}
+
+TRideReport RideReportOf(const TCoasterModel& c, const TRideRecorder& ride, const TEnvelope& envelope) {
+    return MakeRideReport(ride.Rows(), {c.Scale, c.Constrained != 0}, envelope);
 }

@@ -67,3 +67,8 @@ std::optional<TEnvelopeExit> FindEnvelopeExit(std::span<const TRunReport> rows, 
 double TotalLength(const std::vector<TInterval>& intervals);
 double LongestLength(const std::vector<TInterval>& intervals);
 float GreatestHeight(const std::vector<TInterval>& intervals);
+
+class TCoasterModel;
+class TRideRecorder;
+// The report of the ride recorded since the model's last reset.
+TRideReport RideReportOf(const TCoasterModel& coaster, const TRideRecorder& ride, const TEnvelope& envelope);

@@ -1,6 +1,6 @@
 #include "analysis/RideReportFormat.h"
 
-#include "app/RideCsv.h"
+#include "sim/RideCsv.h"
 
 #include <charconv>
 #include <iterator>

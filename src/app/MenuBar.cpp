@@ -3,7 +3,7 @@
 #include "app/U_Zephyrant6.h"
 
 #include "app/Preferences.h"
-#include "app/RideCsv.h"
+#include "sim/RideCsv.h"
 #include "app/RideReportDialog.h"
 #include "app/TrackFolders.h"
 #include "platform/Commands.h"

@@ -5,6 +5,7 @@
 #include "app/Preferences.h"
 #include "view/U_CoasterB.h"
 #include "files/TrackLimits.h"
+#include "sim/RideControl.h"
 #include "platform/Dialogs.h"
 #include "platform/EditEvents.h"
 #include "platform/Numbers.h"
@@ -12,21 +13,6 @@
 #include "ui_U_Zephyrant6.h"
 
 #include <cmath>
-
-namespace {
-
-// How close to a whole number the initial velocity in world units must lie to be shown as it: its
-// pixel value divided by the scale rarely gives the whole number back exactly.
-constexpr double WholeTolerance = 0.001;
-
-// The whole number a value stands for: the nearest one when it lies within the tolerance, else the
-// value truncated, as the spinner can show only whole numbers below it.
-int32_t WholePart(double value) {
-    const int32_t nearest = RoundHalfEven(value);
-    return std::fabs(value - nearest) <= WholeTolerance ? nearest : Trunc(value);
-}
-
-} // namespace
 
 void TForm1::ShowProperties() {
     TCoaster& c = *Coaster;

@@ -53,8 +53,7 @@ TRideReportDialog& RideReportDialogOf(TForm1& form) {
 }
 
 TRideReport RideReportOf(const TForm1& form, const TEnvelope& envelope) {
-    const TCoaster& c = *form.Coaster;
-    return MakeRideReport(form.Ride.Rows(), {c.Scale, c.Constrained != 0}, envelope);
+    return RideReportOf(*form.Coaster, form.Ride, envelope);
 }
 
 void ShowRideReport(TForm1& form) {

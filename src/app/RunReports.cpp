@@ -7,14 +7,13 @@
 #include "view/U_CoasterB.h"
 #include "platform/Canvas.h"
 #include "platform/Numbers.h"
+#include "sim/RideControl.h"
 #include "ui_U_Zephyrant6.h"
 
 #include <QLocale>
 #include <algorithm>
 
 namespace {
-
-constexpr double DegreesPerRadian = 57.29577951308232;
 
 void SetBackground(QLabel* label, const QColor& colour) {
     if (label->palette().color(QPalette::Window) == colour) return;
@@ -36,36 +35,12 @@ QString ReportText(const QLocale& locale, double value, int width) {
     return " " + FormatN(locale, value, width, 1) + " ";
 }
 
-TRunReport MakeRunReport(const TCoaster& c) {
-    TRunReport r;
-    r.RunTime = c.RunTime;
-    r.X = c.GetCartWorldX();
-    r.Y = c.GetCartWorldY();
-    r.Angle = static_cast<float>(-static_cast<double>(c.Theta) * DegreesPerRadian);
-    r.Theta = c.Theta;
-    r.Velocity = c.GetVelocity();
-    r.Vx = ToWorld(c.Vx, c.Scale);
-    r.Vy = ToWorld(c.Vy, c.Scale);
-    r.AccelTang = c.GetAccelTang();
-    r.AccelNorm = ToWorld(c.AccelNorm, c.Scale);
-    r.GForce = c.GForce;
-    r.Distance = c.GetDistance();
-    r.FlyHeight = std::max(c.FlyHeight, 0.0f);
-    r.Index = c.CartPos.Index;
-    r.OnChain = c.OnChain != 0;
-    r.Flying = c.Flying != 0;
-    return r;
-}
-
 void TForm1::ReportValues() {
     const TRunReport r = MakeRunReport(*Coaster);
     Ride.Append(r, ReplayStepOf(*Coaster));
     const QLocale locale;
     ShowRunValues(locale, r);
-    // The extremes cover the start values and the ride from the end of the chain lift to the start of
-    // the end-of-track braking.
-    if (r.RunTime == 0 || (!Coaster->OnChain && Coaster->CartPos.X < Coaster->TrackEndX))
-        ReportExtremes(locale, r);
+    if (CountsForExtremes(*Coaster, r)) ReportExtremes(locale, r);
     if (ui->DebugBox->isChecked()) DebugRows->Write(++StepCount, r);
 }
 

@@ -6,9 +6,6 @@
 #include <QString>
 
 class QLocale;
-class TCoaster;
-
-TRunReport MakeRunReport(const TCoaster& coaster);
 
 // A report label's text: " %W.1n ".
 QString ReportText(const QLocale& locale, double value, int width);

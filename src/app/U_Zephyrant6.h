@@ -3,7 +3,7 @@
 // information below it, the four run buttons and the status bar. It owns the one coaster and drives
 // its runs in a cooperative loop on the user-interface thread.
 #include "charts/Replay.h"
-#include "charts/RideRecorder.h"
+#include "sim/RideRecorder.h"
 
 #include <QChar>
 #include <QMainWindow>

@@ -2,7 +2,7 @@
 // The train's energy account over a ride, in the world's units and the mass's unit: what it has as
 // motion and as height above the lowest point of the track path, what the chain lift has added, and
 // what friction and the run-out brake have taken (what the chain added, less the gain since the start).
-#include "charts/RideRecorder.h"
+#include "sim/RideRecorder.h"
 
 #include <cstdint>
 #include <vector>

@@ -28,17 +28,6 @@ void DrawRecordedRow(TCoaster& c, const TRideRecorder& ride, size_t index) {
 
 } // namespace
 
-TRideFrame RideFrameOf(const TCoaster& c) {
-    float lowest = c.ScreenTop;
-    for (int32_t i = 0; i < c.PathCount; ++i)
-        lowest = std::max(lowest, c.Path[static_cast<size_t>(i)].Y);
-    return {c.GetGravity(), c.WorldBottom, c.PathCount > 0 ? c.ScreenToWorld(0, lowest).y : c.WorldBottom};
-}
-
-TReplayStep ReplayStepOf(const TCoaster& c) {
-    return {c.CartX, c.CartY, c.CartPos.Remaining};
-}
-
 void TReplay::Show(TCoaster& coaster, const TRideRecorder& ride, size_t index) {
     if (!FLive) FLive = Capture(coaster);
     const std::vector<TRunReport>& rows = ride.Rows();

@@ -1,17 +1,12 @@
 #pragma once
 // The replay: the train drawn in the view where a recorded step had it, the live train kept aside
 // until the ride goes on.
-#include "charts/RideRecorder.h"
+#include "sim/RideRecorder.h"
 #include "view/U_CoasterB.h"
 
 #include <cstddef>
 #include <optional>
 #include <vector>
-
-// What the coaster measures of a ride at its reset.
-TRideFrame RideFrameOf(const TCoaster& coaster);
-// What the replay needs of the coaster's present step besides its report row.
-TReplayStep ReplayStepOf(const TCoaster& coaster);
 
 class TReplay {
   public:

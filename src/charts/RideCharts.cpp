@@ -4,7 +4,7 @@
 #include "charts/RideCharts.h"
 
 #include "app/Preferences.h"
-#include "app/RideCsv.h"
+#include "sim/RideCsv.h"
 #include "charts/Decimation.h"
 #include "charts/RidePlot.h"
 #include "platform/Dialogs.h"

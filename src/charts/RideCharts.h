@@ -5,7 +5,7 @@
 // from the event processing.
 #include "charts/Decimation.h"
 #include "charts/EnergyAccount.h"
-#include "charts/RideRecorder.h"
+#include "sim/RideRecorder.h"
 
 #include <QMainWindow>
 #include <QTimer>

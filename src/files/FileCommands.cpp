@@ -30,18 +30,9 @@ QString NameOf(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
-// The track goes out only when the reader takes it back, and replaces a file of the same name only once
-// it is complete, so a failed save leaves the old file; the coaster keeps its pixels and its Modified flag.
+// A failed save leaves the old file, and the coaster keeps its pixels and its Modified flag.
 void WriteTrackFile(TCoaster& coaster, const QString& path) {
-    QByteArray bytes;
-    try {
-        bytes = coaster.StorableBytes();
-    } catch (const ETrackValue& e) {
-        throw ETrackValue(QStringLiteral("Cannot save the track: %1 is out of range.").arg(e.What), e.What);
-    }
-    TFileStream stream(path, TFileMode::Create);
-    stream.WriteBuffer(bytes.constData(), bytes.size());
-    stream.Commit();
+    SaveTrackFile(path, coaster, coaster.TemplateRecords());
     coaster.Modified = 0;
 }
 

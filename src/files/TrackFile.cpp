@@ -337,3 +337,15 @@ QByteArray StorableTrackBytes(const TCoasterModel& coaster, const TTemplateRecor
     ReadIntoView(in, coaster.ViewWidth, coaster.ViewHeight);
     return bytes;
 }
+
+void SaveTrackFile(const QString& path, const TCoasterModel& coaster, const TTemplateRecords& templates) {
+    QByteArray bytes;
+    try {
+        bytes = StorableTrackBytes(coaster, templates);
+    } catch (const ETrackValue& e) {
+        throw ETrackValue(QStringLiteral("Cannot save the track: %1 is out of range.").arg(e.What), e.What);
+    }
+    TFileStream stream(path, TFileMode::Create);
+    stream.WriteBuffer(bytes.constData(), bytes.size());
+    stream.Commit();
+}

@@ -59,3 +59,7 @@ void WriteTrack(TFileStream& stream, const TCoasterModel& coaster, const TTempla
 // The file of the track as the writer makes it, once the reader has taken it back into the model's view;
 // throws ETrackValue when the reader would refuse it.
 QByteArray StorableTrackBytes(const TCoasterModel& coaster, const TTemplateRecords& templates);
+// Saves the track to the file only when the reader takes it back, and replaces a file of the same name
+// only once it is complete, so a failed save leaves the old file. Throws ETrackValue ("Cannot save the
+// track: ... is out of range.") or the stream's errors.
+void SaveTrackFile(const QString& path, const TCoasterModel& coaster, const TTemplateRecords& templates);

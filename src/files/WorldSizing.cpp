@@ -38,25 +38,6 @@ float KeepAspect(float typed, double typedExtent, double otherExtent) {
     return SaturatedSingle(typed / typedExtent * otherExtent);
 }
 
-// How far the first control point lies from start spinners at X and Y percent: whole products,
-// fractional division.
-float StartShiftX(const TCoaster& c, int x) {
-    return static_cast<float>(static_cast<double>(x * c.width()) / 100 - c.Spline.GetPoint(1).x);
-}
-float StartShiftY(const TCoaster& c, int y) {
-    return static_cast<float>(static_cast<double>((100 - y) * c.height()) / 100 - c.Spline.GetPoint(1).y);
-}
-
-// Whether the view rectangle, moved with the track, stays inside the view.
-bool FitsAcross(const TCoaster& c, float dx) {
-    return c.ScreenLeft + static_cast<double>(dx) >= 0 &&
-           c.ScreenRight + static_cast<double>(dx) <= c.width();
-}
-bool FitsDown(const TCoaster& c, float dy) {
-    return c.ScreenTop + static_cast<double>(dy) >= 0 &&
-           c.ScreenBottom + static_cast<double>(dy) <= c.height();
-}
-
 } // namespace
 
 bool TCoaster::Rescale(float worldLeft, float worldRight, float worldBottom, float worldTop, float screenLeft,
@@ -168,14 +149,7 @@ void TForm1::XYFirstEdtChange() {
         Beep(TBeepKind::Warning);
         return;
     }
-    c.SetScreenLeft(c.ScreenLeft + dx);
-    c.SetScreenRight(c.ScreenRight + dx);
-    c.SetScreenTop(c.ScreenTop + dy);
-    c.SetScreenBottom(c.ScreenBottom + dy);
-    for (int32_t i = 1; i <= c.Spline.PointCount(); ++i) {
-        const RealPoint p = c.Spline.GetPoint(i);
-        c.Spline.SetPoint(static_cast<uint16_t>(i), p.x + dx, p.y + dy);
-    }
+    MoveTrack(c, dx, dy);
     ResetBtnClick();
 }
 

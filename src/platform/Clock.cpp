@@ -45,3 +45,12 @@ void TStepPacer::Pace(TClock& clock, int64_t start, double intervalSeconds) {
     }
     clock.SleepUntil(deadline());
 }
+
+void TStepPacer::PaceRideStep(TClock& clock, int64_t start, float timeStep, float timeScale) {
+    constexpr double MaxStepDelaySeconds = 1;
+    const double interval = static_cast<double>(timeStep) / timeScale;
+    if (interval <= MaxStepDelaySeconds)
+        Pace(clock, start, interval);
+    else
+        clock.Sleep(1);
+}

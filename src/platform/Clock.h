@@ -51,6 +51,9 @@ class TStepPacer {
   public:
     // Sleeps until the step that began at the count start should end.
     void Pace(TClock& clock, int64_t start, double intervalSeconds);
+    // A ride's step, TimeStep / TimeScale apart; a step meant to last longer than a second is implausible
+    // and sleeps 1 ms.
+    void PaceRideStep(TClock& clock, int64_t start, float timeStep, float timeScale);
     // The next step starts the count: a run begins, and nothing before it is made up for.
     void Restart() { FInterval = 0; }
 

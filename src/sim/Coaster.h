@@ -190,3 +190,13 @@ class TCoasterModel {
         Modified = 1;
     }
 };
+
+// The track's start placed by percentages of the view, as the start spinners place it: how far the first
+// control point lies from X percent across (Y percent up), and whether the view rectangle moved that far
+// stays inside the view.
+float StartShiftX(const TCoasterModel& coaster, int32_t x);
+float StartShiftY(const TCoasterModel& coaster, int32_t y);
+bool FitsAcross(const TCoasterModel& coaster, float dx);
+bool FitsDown(const TCoasterModel& coaster, float dy);
+// Moves the track and its view rectangle, so that the world coordinates of its points stay.
+void MoveTrack(TCoasterModel& coaster, float dx, float dy);

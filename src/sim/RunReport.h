@@ -21,6 +21,10 @@ struct TRunReport {
     uint8_t OnChain = 0, Flying = 0;
 };
 
+class TCoasterModel;
+// The row of the model's present state.
+TRunReport MakeRunReport(const TCoasterModel& coaster);
+
 // The values of a report row that the debug grid and the ride data show first, in their order: time,
 // place, angle, speed, accelerations, G-force and distance.
 using TRowValues = std::array<float, 11>;

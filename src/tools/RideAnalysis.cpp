@@ -1,8 +1,9 @@
 #include "tools/RideAnalysis.h"
 
+#include "analysis/RideReport.h"
+#include "sim/RideControl.h"
+
 #include "analysis/RideReportFormat.h"
-#include "app/RideReportDialog.h"
-#include "app/U_Zephyrant6.h"
 
 #include <algorithm>
 #include <charconv>
@@ -122,8 +123,8 @@ TEnvelope ChosenEnvelope(const TAnalysisOptions& options) {
     return options.Envelope.isEmpty() ? DefaultEnvelope() : ReadEnvelope(options.Envelope);
 }
 
-void PrintRideReport(const TForm1& form, TReportFormat format, const TEnvelope& envelope) {
-    const TRideReport report = RideReportOf(form, envelope);
+void PrintRideReport(const TRideControl& ride, TReportFormat format, const TEnvelope& envelope) {
+    const TRideReport report = RideReportOf(ride.Coaster, ride.Ride, envelope);
     switch (format) {
     case TReportFormat::Json:
         std::fputs(RideReportJson(report).c_str(), stdout);

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-class TForm1;
+class TRideControl;
 
 enum class TReportFormat { Json, Text, Csv };
 
@@ -36,5 +36,5 @@ void CheckAnalysisOptions(const TAnalysisOptions& options, bool summary, bool sa
 
 // The --envelope table or the built-in one; throws std::runtime_error when it cannot be read.
 TEnvelope ChosenEnvelope(const TAnalysisOptions& options);
-// The report of the window's ride, from its recorded rows, on standard output.
-void PrintRideReport(const TForm1& form, TReportFormat format, const TEnvelope& envelope);
+// The report of the ride, from its recorded rows, on standard output.
+void PrintRideReport(const TRideControl& ride, TReportFormat format, const TEnvelope& envelope);

@@ -1,10 +1,7 @@
 #include "tools/RideParameters.h"
 
-#include "app/RideCsv.h"
-#include "app/U_Zephyrant6.h"
-#include "view/U_CoasterB.h"
-#include "platform/UpDown.h"
-#include "ui_U_Zephyrant6.h"
+#include "sim/RideControl.h"
+#include "sim/RideCsv.h"
 
 #include <charconv>
 #include <cmath>
@@ -16,11 +13,11 @@ struct TParameter {
     const char* Name;
     double Min, Max;
     bool Whole;
-    std::function<void(TForm1&, double)> Apply;
+    std::function<void(TRideControl&, double)> Apply;
 };
 
-TCoaster& CoasterOf(TForm1& form) {
-    return *form.Coaster;
+TCoasterModel& CoasterOf(TRideControl& ride) {
+    return ride.Coaster;
 }
 
 float Single(double v) {
@@ -29,16 +26,16 @@ float Single(double v) {
 
 const std::vector<TParameter>& Parameters() {
     static const std::vector<TParameter> parameters{
-        {"VZero", 0, 100, false, [](TForm1& f, double v) { CoasterOf(f).SetVZero(Single(v)); }},
-        {"Friction", 0, 0.5, false, [](TForm1& f, double v) { CoasterOf(f).SetFriction(Single(v)); }},
-        {"NbrCarts", 1, 4, true, [](TForm1& f, double v) { CoasterOf(f).SetNbrCarts(int32_t(v)); }},
-        {"CartLength", 5, 50, false, [](TForm1& f, double v) { CoasterOf(f).SetCartLength(Single(v)); }},
-        {"CartHeight", 2, 20, false, [](TForm1& f, double v) { CoasterOf(f).SetCartHeight(Single(v)); }},
-        {"MaxFly", 0, 50, true, [](TForm1& f, double v) { f.ui->MaxflyUD->SetPosition(int(v)); }},
-        {"Gravity", 0, 1000, false, [](TForm1& f, double v) { CoasterOf(f).SetGravity(Single(v)); }},
+        {"VZero", 0, 100, false, [](TRideControl& f, double v) { CoasterOf(f).SetVZero(Single(v)); }},
+        {"Friction", 0, 0.5, false, [](TRideControl& f, double v) { CoasterOf(f).SetFriction(Single(v)); }},
+        {"NbrCarts", 1, 4, true, [](TRideControl& f, double v) { CoasterOf(f).SetNbrCarts(int32_t(v)); }},
+        {"CartLength", 5, 50, false, [](TRideControl& f, double v) { CoasterOf(f).SetCartLength(Single(v)); }},
+        {"CartHeight", 2, 20, false, [](TRideControl& f, double v) { CoasterOf(f).SetCartHeight(Single(v)); }},
+        {"MaxFly", 0, 50, true, [](TRideControl& f, double v) { f.Controls.MaxFly.Set(int(v)); }},
+        {"Gravity", 0, 1000, false, [](TRideControl& f, double v) { CoasterOf(f).SetGravity(Single(v)); }},
         // Steps of 1/100 to 1 s, as the steps-per-second spinner allows.
-        {"TimeStep", 0.01, 1, false, [](TForm1& f, double v) { CoasterOf(f).SetTimeStep(Single(v)); }},
-        {"TimeScale", 1, 10, true, [](TForm1& f, double v) { f.ui->TimeScaleUD->SetPosition(int(v)); }},
+        {"TimeStep", 0.01, 1, false, [](TRideControl& f, double v) { CoasterOf(f).SetTimeStep(Single(v)); }},
+        {"TimeScale", 1, 10, true, [](TRideControl& f, double v) { f.SetTimeScale(int(v)); }},
     };
     return parameters;
 }
@@ -116,6 +113,6 @@ TSweepAxis ParseSweepAxis(std::string_view text) {
     return axis;
 }
 
-void ApplySetting(TForm1& form, const TSetting& setting) {
-    FindParameter(setting.Name).Apply(form, ParseNumber(setting.Name, setting.Value));
+void ApplySetting(TRideControl& ride, const TSetting& setting) {
+    FindParameter(setting.Name).Apply(ride, ParseNumber(setting.Name, setting.Value));
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-class TForm1;
+class TRideControl;
 
 // A usage error: the runner prints it with the usage and exits with status 2.
 class TBadArguments : public std::runtime_error {
@@ -38,4 +38,4 @@ std::string ParameterNames();
 
 // Gives the window's coaster the value, after the track is loaded and before the reset; the max-fly
 // and time-scale spinners, which the reset reads, are set.
-void ApplySetting(TForm1& form, const TSetting& setting);
+void ApplySetting(TRideControl& ride, const TSetting& setting);

@@ -1,16 +1,14 @@
-// The headless ride runner: rides a track on a hidden main window with the window's own reset, step and
-// reports, and prints every report as a CSV row at full precision, or the run values at the end.
-#include "app/RideCsv.h"
-#include "app/RunReports.h"
-#include "app/U_Zephyrant6.h"
-#include "view/U_CoasterB.h"
+// The headless ride runner: rides a track with the ride controller, which resets, steps and reports as
+// the main window does, and prints every report as a CSV row at full precision, or the run values at the
+// end. Only a plot needs an application of Qt's.
+#include "files/TrackFile.h"
 #include "platform/Clock.h"
-#include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
-#include "platform/UpDown.h"
+#include "platform/FileStream.h"
+#include "sim/RideControl.h"
+#include "sim/RideCsv.h"
 #include "tools/RideAnalysis.h"
 #include "tools/RideSweep.h"
-#include "ui_U_Zephyrant6.h"
 
 #include <QApplication>
 #include <QFile>
@@ -31,8 +29,8 @@ constexpr char Usage[] = "usage: zephyrant-ride [--view WxH] [--max-fly N] [--ti
                          "zephyrant-ride [options] ";
 
 constexpr char Help[] = R"(
-Rides TRACK.coaster (or the built-in default track) without a window, with the main window's own
-reset, step and reports, and prints one CSV row for the reset and one for each step.
+Rides TRACK.coaster (or the built-in default track) without a window, reset, stepped and reported as
+the main window does it, and prints one CSV row for the reset and one for each step.
 
   --view WxH          the track view's size in pixels, 20 to 10000 each (default 800x305)
   --max-fly N         the max-fly spinner (default 5)
@@ -143,59 +141,39 @@ TRideOptions ParseArguments(const std::vector<std::string_view>& args) {
 }
 
 // The window's own range of the spinner is the range of the option.
-void CheckSpinnerRange(const TUpDown& spinner, std::string_view option, int value) {
-    if (value < spinner.Min() || value > spinner.Max())
-        throw TBadArguments(std::string(option) + " must be from " + std::to_string(spinner.Min()) + " to " +
-                            std::to_string(spinner.Max()));
+void CheckSpinnerRange(const TSpinner& spinner, std::string_view option, int value) {
+    if (value < spinner.Min || value > spinner.Max)
+        throw TBadArguments(std::string(option) + " must be from " + std::to_string(spinner.Min) + " to " +
+                            std::to_string(spinner.Max));
 }
 
-// Real time, but a step never sleeps: the ride goes as fast as it can.
-class TUnpacedClock : public TRealClock {
-  public:
-    void Sleep(int32_t) override {}
-    void SleepUntil(int64_t) override {}
+// A track in a view of the asked size, with the controls of a fresh window, and the track's templates,
+// which only a save writes back.
+struct TRunnerRide {
+    TRunnerRide(int viewWidth, int viewHeight) : Coaster(viewWidth, viewHeight) {}
+    TCoasterModel Coaster;
+    TRideControl Control{Coaster};
+    TTemplateRecords Templates;
 };
 
-// Errors go to standard error in the words the window's boxes would show; the save dialog picks the
-// file named on the command line; nothing else is ever asked of a fresh coaster.
-class TConsoleDialogs : public TDialogs {
-  public:
-    void ErrorMessage(const QString& text) override { Report(text); }
-    TModalResult Confirm(const QString&) override { return TModalResult::No; }
-    bool OpenFile(const TFileDialogRequest&, QString&) override { return false; }
-    bool SaveFile(const TFileDialogRequest&, QString& path) override {
-        path = SavePath;
-        return !path.isEmpty();
-    }
-    void ShowException(const QString& message) override { Report(message); }
-
-    QString SavePath;
-    int Errors = 0;
-
-  private:
-    void Report(const QString& text) {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-        ++Errors;
-    }
-};
-
-void PrintRow(const TCoaster& coaster) {
+void PrintRow(const TCoasterModel& coaster) {
     std::fputs(RideCsvRow(MakeRunReport(coaster)).c_str(), stdout);
 }
 
 // The "Run  values" page: the current values of the last report with the window's extremes.
-void PrintSummary(const TForm1& form, int steps) {
-    const TRunReport r = MakeRunReport(*form.Coaster);
+void PrintSummary(const TRideControl& ride, int steps) {
+    const TRunReport r = MakeRunReport(ride.Coaster);
+    const TRideExtremes& e = ride.Extremes;
     struct Quantity {
         const char* Caption;
         float Current, Min, Max;
     };
     const Quantity quantities[] = {
-        {"Angle above horizon", r.Angle, form.ThetaMin, form.ThetaMax},
-        {"Acceleration", r.AccelTang, form.AMin, form.AMax},
-        {"G-force", r.GForce, form.GMin, form.GMax},
-        {"Velocity", r.Velocity, form.VMin, form.VMax},
-        {"Car height off track", r.FlyHeight, form.FlyMin, form.FlyMax},
+        {"Angle above horizon", r.Angle, e.ThetaMin, e.ThetaMax},
+        {"Acceleration", r.AccelTang, e.AMin, e.AMax},
+        {"G-force", r.GForce, e.GMin, e.GMax},
+        {"Velocity", r.Velocity, e.VMin, e.VMax},
+        {"Car height off track", r.FlyHeight, e.FlyMin, e.FlyMax},
     };
     for (const Quantity& q : quantities)
         std::printf("%s: current %s minimum %s maximum %s\n", q.Caption, FullPrecision(q.Current).c_str(),
@@ -203,38 +181,86 @@ void PrintSummary(const TForm1& form, int steps) {
     std::printf("Run time: %s\nSteps: %d\n", FullPrecision(r.RunTime).c_str(), steps);
 }
 
-// The track file as the window loads it into its first coaster; the built-in track shown as at start-up.
-void LoadTrack(TForm1& form, const std::optional<QString>& track) {
-    if (track)
-        form.LoadTrackFile(QFileInfo(*track).absoluteFilePath());
-    else
-        form.ShowProperties();
+// The track file as the window loads it into its first coaster: its parameters shown in the controls and
+// the run reset. The built-in track's parameters are shown as at start-up.
+void LoadTrack(TRunnerRide& ride, const std::optional<QString>& track) {
+    if (!track) {
+        ride.Control.ShowProperties();
+        return;
+    }
+    TFileStream stream(QFileInfo(*track).absoluteFilePath(), TFileMode::OpenRead);
+    const TReadTrack read = ReadIntoView(stream, ride.Coaster.ViewWidth, ride.Coaster.ViewHeight);
+    TakeTrack(ride.Coaster, read);
+    ride.Templates = read.Templates;
+    ride.Control.ShowProperties();
+    ride.Control.Reset();
+    ride.Coaster.Modified = 0;
 }
 
 // As the window's Save writes it right after start-up: the built-in track once the first reset has set
 // the step delay and max-fly from their spinners and written the placement back.
-void SaveTrack(TForm1& form, const TRideOptions& options, TConsoleDialogs& dialogs) {
-    if (!options.Track) form.ResetBtnClick();
-    dialogs.SavePath = QFileInfo(*options.SaveTo).absoluteFilePath();
-    form.SaveTrackBtnClick();
+void SaveTrack(TRunnerRide& ride, const TRideOptions& options) {
+    if (!options.Track) ride.Control.Reset();
+    SaveTrackFile(QFileInfo(*options.SaveTo).absoluteFilePath(), ride.Coaster, ride.Templates);
+}
+
+// One step, paced as the window paces it when asked.
+void StepRide(TRideControl& ride, TStepPacer* pacer) {
+    TClock& clock = TClock::Current();
+    const int64_t start = pacer ? clock.PerformanceCounter() : 0;
+    ride.Step();
+    if (pacer) pacer->PaceRideStep(clock, start, ride.Coaster.TimeStep, ride.Coaster.TimeScale);
 }
 
 // Reset, then Step until the run ends, as Start runs it; every report becomes a row, unless the run
 // values or the ride report are printed at the end.
-int RideToEnd(TForm1& form, const TRideOptions& options, const TEnvelope& envelope) {
+int RideToEnd(TRideControl& ride, const TRideOptions& options, const TEnvelope& envelope) {
     const bool rows = !options.Summary && !options.Analysis.Report;
     if (rows) std::fputs(RideCsvHeading, stdout);
-    form.ResetBtnClick();
-    if (rows) PrintRow(*form.Coaster);
+    ride.Reset();
+    if (rows) PrintRow(ride.Coaster);
+    TStepPacer pacer;
     int steps = 0;
-    while (form.Coaster->Running && steps < options.MaxSteps) {
-        form.StepBtnClick();
+    while (ride.Running() && steps < options.MaxSteps) {
+        StepRide(ride, options.Realtime ? &pacer : nullptr);
         ++steps;
-        if (rows) PrintRow(*form.Coaster);
+        if (rows) PrintRow(ride.Coaster);
     }
-    if (options.Summary) PrintSummary(form, steps);
-    if (options.Analysis.Report) PrintRideReport(form, *options.Analysis.Report, envelope);
-    return form.Coaster->Running ? StepsCut : RideEnded;
+    if (options.Summary) PrintSummary(ride, steps);
+    if (options.Analysis.Report) PrintRideReport(ride, *options.Analysis.Report, envelope);
+    return ride.Running() ? StepsCut : RideEnded;
+}
+
+// Errors go to standard error in the words the window's boxes would show.
+int Ride(const TRideOptions& options) {
+    TRunnerRide ride(options.ViewWidth, options.ViewHeight);
+    TRideControls& controls = ride.Control.Controls;
+    CheckSpinnerRange(controls.MaxFly, "--max-fly", options.MaxFly);
+    CheckSpinnerRange(controls.TimeScale, "--time-scale", options.TimeScale);
+    try {
+        LoadTrack(ride, options.Track);
+        if (options.SaveTo) {
+            SaveTrack(ride, options);
+            return RideEnded;
+        }
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.Message));
+        return TrackFailed;
+    }
+
+    TEnvelope envelope;
+    try {
+        if (options.Analysis.Report) envelope = ChosenEnvelope(options.Analysis);
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "zephyrant-ride: %s\n", e.what());
+        return TrackFailed;
+    }
+    // After the load, whose properties would overwrite them.
+    controls.MaxFly.Set(options.MaxFly);
+    ride.Control.SetTimeScale(options.TimeScale);
+    for (const TSetting& setting : options.Analysis.Settings)
+        ApplySetting(ride.Control, setting);
+    return RideToEnd(ride.Control, options, envelope);
 }
 
 // Standard error carries the runner's own messages; Qt's notes about a platform without a desktop are
@@ -250,44 +276,6 @@ std::unique_ptr<QApplication> OffscreenApplication(char* program) {
     static int qtArgc = 1;
     static char* qtArgv[] = {program, nullptr};
     return std::make_unique<QApplication>(qtArgc, qtArgv);
-}
-
-int Ride(const TRideOptions& options, char* program) {
-    const std::unique_ptr<QApplication> app = OffscreenApplication(program);
-
-    TConsoleDialogs dialogs;
-    TDialogs::SetCurrent(&dialogs);
-    TUnpacedClock unpaced;
-    if (!options.Realtime) TClock::SetCurrent(&unpaced);
-
-    TForm1 form(TStartMode::Manual);
-    Ui::TForm1& ui = *form.ui;
-    CheckSpinnerRange(*ui.MaxflyUD, "--max-fly", options.MaxFly);
-    CheckSpinnerRange(*ui.TimeScaleUD, "--time-scale", options.TimeScale);
-    ui.Image1->resize(options.ViewWidth, options.ViewHeight);
-    form.CreateCoaster();
-    try {
-        LoadTrack(form, options.Track);
-        if (options.SaveTo) SaveTrack(form, options, dialogs);
-    } catch (const Exception& e) {
-        dialogs.ShowException(e.Message);
-    }
-    if (dialogs.Errors > 0) return TrackFailed;
-    if (options.SaveTo) return RideEnded;
-
-    TEnvelope envelope;
-    try {
-        if (options.Analysis.Report) envelope = ChosenEnvelope(options.Analysis);
-    } catch (const std::runtime_error& e) {
-        std::fprintf(stderr, "zephyrant-ride: %s\n", e.what());
-        return TrackFailed;
-    }
-    // After the load, whose properties would overwrite them.
-    ui.MaxflyUD->SetPosition(options.MaxFly);
-    ui.TimeScaleUD->SetPosition(options.TimeScale);
-    for (const TSetting& setting : options.Analysis.Settings)
-        ApplySetting(form, setting);
-    return RideToEnd(form, options, envelope);
 }
 
 // The sweep's workers are runners of their own; this one only plots.
@@ -311,7 +299,7 @@ int main(int argc, char** argv) {
             return RideEnded;
         }
         if (!options.Analysis.Sweep.empty()) return Sweep(options.Analysis, WorkerArguments(args), argv[0]);
-        return Ride(options, argv[0]);
+        return Ride(options);
     } catch (const TBadArguments& e) {
         std::fprintf(stderr, "zephyrant-ride: %s\n%s%s\n", e.what(), Usage, AnalysisUsage);
         return BadArguments;

@@ -13,8 +13,6 @@ namespace {
 constexpr int ReadoutLines = 3;
 // Room around the readout's text.
 constexpr int PosLabelMargin = 2;
-// A step meant to last longer than this is implausible: it sleeps 1 ms.
-constexpr double MaxStepDelaySeconds = 1;
 
 // The landscape just drawn on the view becomes the background that the carts are composed over.
 void CaptureBackground(TCoaster& c) {
@@ -24,15 +22,6 @@ void CaptureBackground(TCoaster& c) {
     }
 }
 
-// Sleeps until the step's deadline.
-void PaceStep(TCoaster& c, int64_t start) {
-    TClock& clock = TClock::Current();
-    const double interval = static_cast<double>(c.TimeStep) / c.TimeScale;
-    if (interval <= MaxStepDelaySeconds)
-        c.Pacer.Pace(clock, start, interval);
-    else
-        clock.Sleep(1);
-}
 } // namespace
 
 TCoaster::TCoaster(QWidget* placeholder)
@@ -95,7 +84,7 @@ bool TCoaster::MoveCart() {
     const TStepResult step = Step();
     PlayCues(step.Cues);
     DrawCarts();
-    PaceStep(*this, start);
+    Pacer.PaceRideStep(TClock::Current(), start, TimeStep, TimeScale);
     return step.GoesOn;
 }
 

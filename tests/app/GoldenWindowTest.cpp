@@ -1,7 +1,7 @@
 // The window's own rides against the golden files beside the runner's: the start-up ride's rows and the
 // order of the sound cues of every sample. ZEPHYRANT_RECORD_GOLDEN=1 writes the files anew.
 #include "FormFixture.h"
-#include "app/RideCsv.h"
+#include "sim/RideCsv.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 // and none takes a key from a focused control that would use it.
 #include "FormFixture.h"
 #include "ProcessRun.h"
-#include "app/RideCsv.h"
+#include "sim/RideCsv.h"
 #include "app/TrackFolders.h"
 #include "charts/RideCharts.h"
 

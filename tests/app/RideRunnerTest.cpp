@@ -170,7 +170,8 @@ TEST_F(RideRunnerTest, RealtimePacesTheStepsWithTheTimeScaleAndRidesTheSame) {
     QElapsedTimer timer;
     timer.start();
     const TRide paced = Ride(args + QStringList{"--realtime"});
-    EXPECT_GE(timer.elapsed(), 100 + 5 * 69);
+    // Five steps of 70 ms at real time; the runner has no run loop to wait for at its reset.
+    EXPECT_GE(timer.elapsed(), 5 * 69);
     EXPECT_EQ(paced.ExitCode, 3);
     EXPECT_EQ(paced.Rows(), Ride(args).Rows());
 }

@@ -3,7 +3,7 @@
 #include "charts/ChartsFixture.h"
 #include "charts/RidePlot.h"
 
-#include "app/RideCsv.h"
+#include "sim/RideCsv.h"
 
 #include <QAction>
 #include <QFile>

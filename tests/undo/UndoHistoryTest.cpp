@@ -1,7 +1,7 @@
 // The history as a whole: the menu and its keys, the modified state that follows the saved step, Load
 // and New starting over, an edit in progress, and undo during a ride.
 #include "UndoFixture.h"
-#include "app/RideCsv.h"
+#include "sim/RideCsv.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // A ride as CSV: one row per report at full precision ("%.9g" in the C locale, whatever the user's
 // locale, so every float comes back exactly), under one heading. The ride runner prints it and the
 // window exports it.
-#include "app/RunReports.h"
+#include "sim/RunReport.h"
 
 #include <span>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/RideCsv.h"
+#include "sim/RideCsv.h"
 
 #include <charconv>
 #include <iterator>

@@ -1,6 +1,6 @@
 #pragma once
 // The ride as it went: one report row for the reset and one per step since, for the charts, the replay
-// and the ride report. The model never knows about it: the window appends what it reports.
+// and the ride report. The model never knows about it: whoever rides it appends what it reports.
 #include "sim/RunReport.h"
 
 #include <algorithm>
@@ -22,6 +22,11 @@ struct TRideFrame {
     float Ground = 0;
     float Lowest = 0;
 };
+
+class TCoasterModel;
+// The measures of the ride just reset, and the replay's part of the model's state.
+TRideFrame RideFrameOf(const TCoasterModel& coaster);
+TReplayStep ReplayStepOf(const TCoasterModel& coaster);
 
 class TRideRecorder {
   public:

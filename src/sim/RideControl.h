@@ -1,0 +1,85 @@
+#pragma once
+// The ride controller: a ride of the model reset, stepped and reported exactly as the main window does it,
+// with the positions of the window's parameter controls held as plain values. Setting a control's value
+// runs the control's handler, as in the window, only when the value changes; the handlers give the value
+// back to the model, so the model takes the rounding of the controls.
+#include "sim/Coaster.h"
+#include "sim/RideRecorder.h"
+#include "sim/RunReport.h"
+
+#include <cstdint>
+
+// A spinner's position within its range.
+struct TSpinner {
+    int32_t Min, Max, Position;
+    // Clamps the value to the range; true when the position changed.
+    bool Set(int32_t value);
+};
+
+// The controls of the parameter pages, at the positions a fresh window gives them.
+struct TRideControls {
+    TSpinner CartLength{5, 50, 10};
+    TSpinner CartHeight{2, 20, 4};
+    TSpinner NbrCarts{1, 4, 2};
+    TSpinner VZero{0, 100, 10};
+    TSpinner MaxFly{0, 50, 5};
+    TSpinner StepsPerSecond{1, 100, 10};
+    TSpinner TimeScale{1, 10, 3};
+    TSpinner XFirst{0, 100, 0};
+    TSpinner YFirst{0, 100, 0};
+    TSpinner Skyline{0, 100, 0};
+    // Thousandths of the friction.
+    TSpinner Friction{0, 500, 75};
+    int32_t Mass = 1000;
+    bool Constrained = false;
+    bool RunSounds = false, FallSounds = true;
+};
+
+// The least and greatest of each reported quantity, over the reset's values and the ride from the end of
+// the chain lift to the start of the end-of-track braking.
+struct TRideExtremes {
+    float VMin, AMin, GMin, ThetaMin, FlyMin;
+    float VMax, AMax, GMax, ThetaMax, FlyMax;
+    TRideExtremes() { Restart(); }
+    void Restart();
+    void Take(const TRunReport& row);
+};
+// Whether the model's present row counts for the extremes.
+bool CountsForExtremes(const TCoasterModel& coaster, const TRunReport& row);
+
+// A whole number shown for a value in world units: the nearest one when it lies within a thousandth, else
+// the value truncated, as a spinner shows only whole numbers below it.
+int32_t WholePart(double value);
+
+class TRideControl {
+  public:
+    explicit TRideControl(TCoasterModel& coaster) : Coaster(coaster) {}
+
+    // The model's parameters shown in the controls, whose handlers give them back.
+    void ShowProperties();
+    // The time-scale spinner set from outside, as a user sets it.
+    void SetTimeScale(int32_t position);
+    // Reset: the time scale applied, the path sampled, the train at the start and reported, the extremes
+    // restarted, and the placement written back into the start spinners, which may move the track onto
+    // whole percentages and reset once more from within.
+    void Reset();
+    // One step and its report; false, with nothing done, when the ride has ended.
+    bool Step();
+    bool Running() const { return Coaster.Running != 0; }
+
+    // Moves the track and its view rectangle to the start spinners and resets; false, with nothing
+    // changed, when the rectangle would then leave the view.
+    bool MoveStartToSpinners();
+
+    TCoasterModel& Coaster;
+    TRideControls Controls;
+    TRideExtremes Extremes;
+    TRideRecorder Ride;
+
+  private:
+    void Report();
+    void ShowPlacement();
+    void SetStartSpinner(TSpinner& spinner, int32_t value, bool across);
+    void ShowFriction();
+    void ShowStepsPerSecond();
+};
