@@ -71,15 +71,16 @@ TEST_F(MotionStepTest, ATrainThatCannotClimbRollsBackWithFrictionAgainstItsMotio
     TCoasterModel& c = Ride(Climb, 100, 10);
     bool rolledBack = false;
     Cues cues;
-    const int steps = RideToTheEnd(c, [&, previousVx = c.Vx, previousX = c.CartPos.X](const TStepResult& step) mutable {
-        AppendCues(cues, step.Cues);
-        // g (sin - s mu |cos|) with s the sign of the previous step's Vx.
-        EXPECT_NEAR(c.AccelTang, previousVx >= 0 ? -0.64 * 23.04 : -0.56 * 23.04, 1e-4);
-        rolledBack = rolledBack || c.CartPos.X < previousX;
-        previousVx = c.Vx;
-        previousX = c.CartPos.X;
-        EXPECT_FALSE(c.Flying);
-    });
+    const int steps =
+        RideToTheEnd(c, [&, previousVx = c.Vx, previousX = c.CartPos.X](const TStepResult& step) mutable {
+            AppendCues(cues, step.Cues);
+            // g (sin - s mu |cos|) with s the sign of the previous step's Vx.
+            EXPECT_NEAR(c.AccelTang, previousVx >= 0 ? -0.64 * 23.04 : -0.56 * 23.04, 1e-4);
+            rolledBack = rolledBack || c.CartPos.X < previousX;
+            previousVx = c.Vx;
+            previousX = c.CartPos.X;
+            EXPECT_FALSE(c.Flying);
+        });
     EXPECT_TRUE(rolledBack);
     EXPECT_LT(c.Velocity, 0);
     // It rolls off the start and out of the view on the left.

@@ -124,7 +124,7 @@ TEST(TrackPathTest, ValleysHavePositiveAndCrestsNegativeRadii) {
         for (int deg = 150; deg >= 30; deg -= 10) {
             const double a = deg * M_PI / 180;
             c.AddPathPoint(static_cast<int32_t>(400 + 300 * std::cos(a)),
-                               static_cast<int32_t>(300 + side * 300 * std::sin(a)));
+                           static_cast<int32_t>(300 + side * 300 * std::sin(a)));
         }
         c.ComputeCurvature();
         // The last point has no direction of its own, so the sign at PathCount - 3 is not the arc's.

@@ -11,17 +11,12 @@ class RidePlaybackTest : public SeamsTest {};
 
 // The sounds a player is asked for when the cues are played, a crash sounding as crash.
 QStringList SoundsOf(const std::vector<TCue>& cues, const QString& crash) {
+    // By cue: Chain, Rolling, SteepDrop, Fall, Crash, Stop.
+    const QString sounds[] = {"loop CHAIN",   "loop COASTER",  "loop SCREAM2",
+                              "loop SCREAM1", "once " + crash, "stop"};
     QStringList calls;
-    for (const TCue cue : cues) {
-        switch (cue) {
-        case TCue::Chain: calls << "loop CHAIN"; break;
-        case TCue::Rolling: calls << "loop COASTER"; break;
-        case TCue::SteepDrop: calls << "loop SCREAM2"; break;
-        case TCue::Fall: calls << "loop SCREAM1"; break;
-        case TCue::Crash: calls << "once " + crash; break;
-        case TCue::Stop: calls << "stop"; break;
-        }
-    }
+    for (const TCue cue : cues)
+        calls << sounds[static_cast<int>(cue)];
     return calls;
 }
 
@@ -47,7 +42,8 @@ TEST_F(RidePlaybackTest, TheViewPlaysTheCuesOfEveryStepInTheirOrder) {
              RideOn(c, SteepDrop, 0, 30);
              c.Constrained = 1;
          }},
-        {"flying off into a crash", [](TCoasterModel&) {}, [](TCoasterModel& c) { RideOn(c, Crest, 250, 60); }},
+        {"flying off into a crash", [](TCoasterModel&) {},
+         [](TCoasterModel& c) { RideOn(c, Crest, 250, 60); }},
     };
     for (const auto& r : rides) {
         SCOPED_TRACE(r.Name);
