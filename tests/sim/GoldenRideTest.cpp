@@ -1,21 +1,14 @@
 // The default track ridden to the end, against the figures of an independent model.
-#include "CoasterHost.h"
 #include "DefaultRide.h"
-#include "TestSeams.h"
 #include "TrackFixtures.h"
 
 #include <algorithm>
 
-namespace {
-class GoldenRideTest : public SeamsTest {};
-} // namespace
-
-TEST_F(GoldenRideTest, TheDefaultTrackComesToRestInTheRunOut) {
-    CoasterHost host(800, 305);
-    TCoaster& c = *host;
+TEST(GoldenRideTest, TheDefaultTrackComesToRestInTheRunOut) {
+    TCoasterModel c(800, 305);
     c.SetTimeScale(3);
-    c.ResetRun(5);
-    c.DrawCarts();
+    StartRun(c, 5);
+    ASSERT_TRUE(c.PlaceTrain());
     ASSERT_TRUE(c.Running);
     // The extremes as the window keeps them: the reset's values, then only off the chain lift and
     // short of the run-out.
@@ -35,6 +28,4 @@ TEST_F(GoldenRideTest, TheDefaultTrackComesToRestInTheRunOut) {
     EXPECT_FALSE(flew);
     EXPECT_NEAR(gMax, DefaultRide::GMax, 5e-3);
     EXPECT_NEAR(flyMax, DefaultRide::FlyMax, 5e-3);
-    // The steps end 70/3 ms apart on a clock that only moves when slept.
-    EXPECT_EQ(Clock.Slept, DefaultRide::StepsSleep(DefaultRide::Steps));
 }

@@ -1,20 +1,15 @@
 // The track path: sampling, directions and quadrants, curvature, the chain end, the walk along the
 // path and the preparation of a run.
-#include "CoasterHost.h"
-#include "TestSeams.h"
 #include "TrackFixtures.h"
 
-#include <QLabel>
 #include <cmath>
 
 namespace {
-class TrackPathTest : public SeamsTest {};
-
 PathSegment At(float x, float y) {
     return PathSegment{.X = x, .Y = y};
 }
 
-void ExpectOnSegment(const TCoaster& c, const TrackPosition& pos) {
+void ExpectOnSegment(const TCoasterModel& c, const TrackPosition& pos) {
     const PathSegment& s = c.Path[pos.Index];
     EXPECT_EQ(pos.Angle, s.Angle);
     EXPECT_EQ(pos.SinAngle, s.SinAngle);
@@ -24,10 +19,9 @@ void ExpectOnSegment(const TCoaster& c, const TrackPosition& pos) {
 }
 } // namespace
 
-TEST_F(TrackPathTest, TheDefaultTrackGivesOneHundredAndOnePointsAndTheChainEndsAtEight) {
-    CoasterHost host(800, 305);
-    host->ResetRun(5);
-    const TCoaster& c = *host;
+TEST(TrackPathTest, TheDefaultTrackGivesOneHundredAndOnePointsAndTheChainEndsAtEight) {
+    TCoasterModel c(800, 305);
+    StartRun(c, 5);
     ASSERT_EQ(c.PathCount, CurveSteps + 1);
     // The first and last control points, (40, 244) and (715, 236.8), truncated.
     EXPECT_EQ(c.Path[0].X, 40);
@@ -52,7 +46,7 @@ TEST_F(TrackPathTest, TheDefaultTrackGivesOneHundredAndOnePointsAndTheChainEndsA
     EXPECT_NE(c.Path[98].CurveRadius, 0);
 }
 
-TEST_F(TrackPathTest, EachSegmentGetsItsDirectionLengthAndQuadrant) {
+TEST(TrackPathTest, EachSegmentGetsItsDirectionLengthAndQuadrant) {
     // Sides of 6, 8 and 10: sine and cosine are 0.8 and 0.6, the angle atan(4/3) = 0.9272952 from the x axis.
     constexpr double Pi = 3.14159265358979, Slant = 0.9272952;
     const struct {
@@ -70,11 +64,11 @@ TEST_F(TrackPathTest, EachSegmentGetsItsDirectionLengthAndQuadrant) {
         {"straight up", 0, -10, -Pi / 2, -1, 0, 1},
         {"up right", 6, -8, -Slant, -0.8, 0.6, 1},
     };
-    CoasterHost host(800, 305);
+    TCoasterModel c(800, 305);
     for (const auto& d : directions) {
         SCOPED_TRACE(d.Name);
-        SetPath(*host, {{100, 100}, {100 + d.Dx, 100 + d.Dy}});
-        const PathSegment& s = host->Path[0];
+        SetPath(c, {{100, 100}, {100 + d.Dx, 100 + d.Dy}});
+        const PathSegment& s = c.Path[0];
         EXPECT_NEAR(s.Angle, d.Angle, 1e-6);
         EXPECT_NEAR(s.SinAngle, d.Sin, 1e-6);
         EXPECT_NEAR(s.CosAngle, d.Cos, 1e-6);
@@ -83,17 +77,17 @@ TEST_F(TrackPathTest, EachSegmentGetsItsDirectionLengthAndQuadrant) {
     }
 }
 
-TEST_F(TrackPathTest, PointsBeyondTheRightOrBottomEdgeArePulledInside) {
-    CoasterHost host(800, 305);
-    SetPath(*host, {{900, 400}, {800, 305}, {801, 306}, {-20, -5}});
+TEST(TrackPathTest, PointsBeyondTheRightOrBottomEdgeArePulledInside) {
+    TCoasterModel c(800, 305);
+    SetPath(c, {{900, 400}, {800, 305}, {801, 306}, {-20, -5}});
     const TPoint expected[] = {{790, 295}, {800, 305}, {790, 295}, {-20, -5}};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(host->Path[i].X, expected[i].X) << i;
-        EXPECT_EQ(host->Path[i].Y, expected[i].Y) << i;
+        EXPECT_EQ(c.Path[i].X, expected[i].X) << i;
+        EXPECT_EQ(c.Path[i].Y, expected[i].Y) << i;
     }
 }
 
-TEST_F(TrackPathTest, PointsOnALineHaveTheStraightRadius) {
+TEST(TrackPathTest, PointsOnALineHaveTheStraightRadius) {
     const struct {
         const char* Name;
         PathSegment P1, P2, P3;
@@ -103,10 +97,10 @@ TEST_F(TrackPathTest, PointsOnALineHaveTheStraightRadius) {
         {"all equal", At(8, 8), At(8, 8), At(8, 8)},
     };
     for (const auto& l : lines)
-        EXPECT_EQ(TCoaster::CircleRadius(l.P1, l.P2, l.P3), StraightRadius) << l.Name;
+        EXPECT_EQ(TCoasterModel::CircleRadius(l.P1, l.P2, l.P3), StraightRadius) << l.Name;
 }
 
-TEST_F(TrackPathTest, PointsOnACircleGiveItsRadius) {
+TEST(TrackPathTest, PointsOnACircleGiveItsRadius) {
     for (double r : {5.0, 40.0, 250.0, 2000.0}) {
         for (double step : {0.02, 0.3}) {
             SCOPED_TRACE(r);
@@ -115,44 +109,44 @@ TEST_F(TrackPathTest, PointsOnACircleGiveItsRadius) {
                 return At(static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a)));
             };
             const float radius =
-                TCoaster::CircleRadius(onCircle(1), onCircle(1 + step), onCircle(1 + 2 * step));
+                TCoasterModel::CircleRadius(onCircle(1), onCircle(1 + step), onCircle(1 + 2 * step));
             EXPECT_NEAR(radius, r, r * 2e-3);
         }
     }
 }
 
-TEST_F(TrackPathTest, ValleysHavePositiveAndCrestsNegativeRadii) {
+TEST(TrackPathTest, ValleysHavePositiveAndCrestsNegativeRadii) {
     // An arc of radius 300 around (400, 150), sampled every 10 degrees from left to right.
     for (int side : {+1, -1}) {
         SCOPED_TRACE(side > 0 ? "valley" : "crest");
-        CoasterHost host(800, 600);
-        host->PathCount = 0;
+        TCoasterModel c(800, 600);
+        c.PathCount = 0;
         for (int deg = 150; deg >= 30; deg -= 10) {
             const double a = deg * M_PI / 180;
-            host->AddPathPoint(static_cast<int32_t>(400 + 300 * std::cos(a)),
-                               static_cast<int32_t>(300 + side * 300 * std::sin(a)));
+            c.AddPathPoint(static_cast<int32_t>(400 + 300 * std::cos(a)),
+                           static_cast<int32_t>(300 + side * 300 * std::sin(a)));
         }
-        host->ComputeCurvature();
+        c.ComputeCurvature();
         // The last point has no direction of its own, so the sign at PathCount - 3 is not the arc's.
-        for (int i = 2; i <= host->PathCount - 4; ++i)
-            EXPECT_NEAR(host->Path[i].CurveRadius, side * 300, 30) << i;
+        for (int i = 2; i <= c.PathCount - 4; ++i)
+            EXPECT_NEAR(c.Path[i].CurveRadius, side * 300, 30) << i;
     }
 }
 
-TEST_F(TrackPathTest, TheSignOfARadiusComparesTheDirectionsTwoPointsEitherSide) {
+TEST(TrackPathTest, TheSignOfARadiusComparesTheDirectionsTwoPointsEitherSide) {
     // Directions 0, 0.29, 0.20, 0.10, 0.46: at point 2 the direction two on (0.46) exceeds the one two
     // back (0), although the neighbours' directions fall.
-    CoasterHost host(800, 305);
-    SetPath(*host, {{100, 100}, {110, 100}, {120, 103}, {130, 105}, {140, 106}, {150, 111}});
+    TCoasterModel c(800, 305);
+    SetPath(c, {{100, 100}, {110, 100}, {120, 103}, {130, 105}, {140, 106}, {150, 111}});
     // Points 0, 2 and 4 lie on one line: the straight radius, turned negative.
-    EXPECT_EQ(host->Path[2].CurveRadius, -StraightRadius);
+    EXPECT_EQ(c.Path[2].CurveRadius, -StraightRadius);
     // At point 3 the direction two on is the last point's 0, below 0.29. Points 1, 3 and 5 span sides of
     // sqrt(425), sqrt(436) and sqrt(1721) around an area of 10: the radius abc / 40 = 446.445, less what the
     // single-precision semi-perimeter of so flat a triangle loses.
-    EXPECT_NEAR(host->Path[3].CurveRadius, 446.445, 0.1);
+    EXPECT_NEAR(c.Path[3].CurveRadius, 446.445, 0.1);
 }
 
-TEST_F(TrackPathTest, TheChainEndsOnePastTheFirstSteepSegment) {
+TEST(TrackPathTest, TheChainEndsOnePastTheFirstSteepSegment) {
     const struct {
         const char* Name;
         std::initializer_list<RealPoint> Track;
@@ -165,18 +159,18 @@ TEST_F(TrackPathTest, TheChainEndsOnePastTheFirstSteepSegment) {
     };
     for (const auto& t : tracks) {
         SCOPED_TRACE(t.Name);
-        CoasterHost host(800, 305);
-        SetControlPoints(*host, t.Track);
-        host->ResetRun(5);
-        EXPECT_EQ(host->ChainEndIndex, t.ChainEnd);
-        EXPECT_EQ(host->OnChain, t.OnChain);
+        TCoasterModel c(800, 305);
+        SetControlPoints(c, t.Track);
+        StartRun(c, 5);
+        EXPECT_EQ(c.ChainEndIndex, t.ChainEnd);
+        EXPECT_EQ(c.OnChain, t.OnChain);
     }
 }
 
-TEST_F(TrackPathTest, LocateOnPathWalksBothWaysAndContinuesBeyondTheEnds) {
+TEST(TrackPathTest, LocateOnPathWalksBothWaysAndContinuesBeyondTheEnds) {
     // Segments: 40 to the right, 30 straight down, 60 to the right.
-    CoasterHost host(800, 305);
-    SetPath(*host, {{10, 10}, {50, 10}, {50, 40}, {110, 40}});
+    TCoasterModel c(800, 305);
+    SetPath(c, {{10, 10}, {50, 10}, {50, 40}, {110, 40}});
     const struct {
         const char* Name;
         int32_t Index;
@@ -202,57 +196,48 @@ TEST_F(TrackPathTest, LocateOnPathWalksBothWaysAndContinuesBeyondTheEnds) {
     for (const auto& m : moves) {
         SCOPED_TRACE(m.Name);
         TrackPosition pos{.X = 999, .Y = 999, .Index = m.Index, .Remaining = m.Remaining};
-        EXPECT_EQ(host->LocateOnPath(pos, m.D), m.Located);
+        EXPECT_EQ(c.LocateOnPath(pos, m.D), m.Located);
         EXPECT_EQ(pos.Index, m.ExpectedIndex);
         EXPECT_FLOAT_EQ(pos.Remaining, m.ExpectedRemaining);
         EXPECT_FLOAT_EQ(pos.X, m.X);
         EXPECT_FLOAT_EQ(pos.Y, m.Y);
-        if (m.Located) ExpectOnSegment(*host, pos);
+        if (m.Located) ExpectOnSegment(c, pos);
     }
 }
 
-TEST_F(TrackPathTest, LocateOnPathPassesOverSegmentsOfLengthZero) {
-    CoasterHost host(800, 305);
-    SetPath(*host, {{0, 0}, {10, 0}, {10, 0}, {20, 0}});
+TEST(TrackPathTest, LocateOnPathPassesOverSegmentsOfLengthZero) {
+    TCoasterModel c(800, 305);
+    SetPath(c, {{0, 0}, {10, 0}, {10, 0}, {20, 0}});
     TrackPosition pos{.Index = 0, .Remaining = 10};
-    ASSERT_TRUE(host->LocateOnPath(pos, 15));
+    ASSERT_TRUE(c.LocateOnPath(pos, 15));
     EXPECT_EQ(pos.Index, 2);
     EXPECT_FLOAT_EQ(pos.X, 15);
-    ASSERT_TRUE(host->LocateOnPath(pos, -10));
+    ASSERT_TRUE(c.LocateOnPath(pos, -10));
     EXPECT_EQ(pos.Index, 0);
     EXPECT_FLOAT_EQ(pos.X, 5);
     EXPECT_FLOAT_EQ(pos.Remaining, 5);
 }
 
-TEST_F(TrackPathTest, ResetRunPutsTheTrainAtTheStartWithTheLandscapeCaptured) {
-    CoasterHost host(800, 305);
-    TCoaster& c = *host;
-    c.DesignMode = 1;
-    c.PosLabel->show();
+TEST(TrackPathTest, StartingARunPutsTheTrainAtTheStart) {
+    TCoasterModel c(800, 305);
     c.RunTime = 5;
     c.Distance = 9;
     c.Flying = 1;
     c.Velocity = -3;
     c.LoopEntry = 0;
-    c.HasCartRect = true;
-    c.CartRect = {1, 2, 3, 4};
     c.CartPos.Index = 57;
     c.GForce = 2.5f;
     c.AccelTang = 1.5f;
     c.AccelNorm = -4;
     c.FlyHeight = 0.75f;
-    c.ResetRun(3);
+    StartRun(c, 3);
 
-    EXPECT_EQ(c.DesignMode, 0);
-    EXPECT_TRUE(c.PosLabel->isHidden());
     EXPECT_EQ(c.RunTime, 0);
     EXPECT_EQ(c.Distance, 0);
     EXPECT_EQ(c.Flying, 0);
     EXPECT_EQ(c.MaxFly, 3);
     EXPECT_EQ(c.Velocity, c.VZero);
     EXPECT_EQ(c.LoopEntry, 2);
-    EXPECT_FALSE(c.HasCartRect);
-    EXPECT_EQ(c.CartRect.Left, -1);
     EXPECT_EQ(c.CartPos.Index, 0);
     EXPECT_EQ(c.CartPos.Remaining, c.Path[0].Length);
     ExpectOnSegment(c, c.CartPos);
@@ -271,29 +256,22 @@ TEST_F(TrackPathTest, ResetRunPutsTheTrainAtTheStartWithTheLandscapeCaptured) {
     EXPECT_EQ(c.AccelTang, 1.5f);
     EXPECT_EQ(c.AccelNorm, -4);
     EXPECT_EQ(c.FlyHeight, 0.75f);
-
-    for (const TBitmap* b : {&c.BackgroundBitmap, &c.FrameBitmap}) {
-        EXPECT_EQ(b->Width(), 800);
-        EXPECT_EQ(b->Height(), 305);
-        EXPECT_EQ(b->Image().convertToFormat(QImage::Format_RGB32),
-                  c.Image().convertToFormat(QImage::Format_RGB32));
-    }
 }
 
-TEST_F(TrackPathTest, ATrackOfFewerThanTwoPointsHasNoSegment) {
+TEST(TrackPathTest, ATrackOfFewerThanTwoPointsHasNoSegment) {
     for (int n : {0, 1}) {
         SCOPED_TRACE(n);
-        CoasterHost host(800, 305);
-        SetControlPoints(*host, {});
-        if (n == 1) host->Spline.AddPoint({120, 200});
-        host->ResetRun(5);
-        EXPECT_EQ(host->PathCount, n);
-        EXPECT_EQ(host->ChainEndIndex, -1);
-        EXPECT_EQ(host->OnChain, 0);
-        EXPECT_EQ(host->CartX, n == 1 ? 120 : 0);
-        TrackPosition pos = host->CartPos;
-        EXPECT_FALSE(host->LocateOnPath(pos, 5));
-        EXPECT_FALSE(host->LocateOnPath(pos, -5));
-        EXPECT_EQ(host->LocateOnPath(pos, 0), n == 1);
+        TCoasterModel c(800, 305);
+        SetControlPoints(c, {});
+        if (n == 1) c.Spline.AddPoint({120, 200});
+        StartRun(c, 5);
+        EXPECT_EQ(c.PathCount, n);
+        EXPECT_EQ(c.ChainEndIndex, -1);
+        EXPECT_EQ(c.OnChain, 0);
+        EXPECT_EQ(c.CartX, n == 1 ? 120 : 0);
+        TrackPosition pos = c.CartPos;
+        EXPECT_FALSE(c.LocateOnPath(pos, 5));
+        EXPECT_FALSE(c.LocateOnPath(pos, -5));
+        EXPECT_EQ(c.LocateOnPath(pos, 0), n == 1);
     }
 }

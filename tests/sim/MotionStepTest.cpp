@@ -1,17 +1,11 @@
-// The motion step: chain lift, rolling with friction, hops, flying off, G-force, run-out braking,
-// the end of a run and the pacing of a step.
-#include "CoasterHost.h"
-#include "TestSeams.h"
+// The motion step: chain lift, rolling with friction, hops, flying off, G-force, run-out braking and
+// the end of a run.
 #include "TrackFixtures.h"
 
 #include <cmath>
 #include <functional>
 
 namespace {
-// Level to x = 400, then falling to the right at 3 in 4 (sin 0.6): a crest the train may leave.
-const std::vector<TPoint> Crest = {{100, 200}, {200, 200}, {300, 200}, {400, 200}, {440, 230},
-                                   {480, 260}, {520, 290}, {560, 320}, {600, 350}, {640, 380},
-                                   {680, 410}, {720, 440}, {760, 470}, {800, 500}};
 // Climbing to the right at 3 in 4 (sin -0.6, cos 0.8), segments of 50.
 const std::vector<TPoint> Climb = {{100, 500}, {140, 470}, {180, 440}, {220, 410}, {260, 380},
                                    {300, 350}, {340, 320}, {380, 290}, {420, 260}};
@@ -21,40 +15,36 @@ const std::vector<TPoint> Level = {{20, 200},  {120, 200}, {220, 200}, {320, 200
 
 // An 800 x 600 view (bounds 40, 760, 120, 480; Scale 0.72, gravity 23.04) prepared for a run, on
 // which a test lays its own path.
-class MotionStepTest : public SeamsTest {
+class MotionStepTest : public ::testing::Test {
   protected:
-    MotionStepTest() {
-        host->ResetRun(5);
-        Sound.Calls.clear();
-    }
+    MotionStepTest() { StartRun(model, 5); }
     // The train at s along the path, moving at v, with no run-out braking.
-    TCoaster& Ride(const std::vector<TPoint>& path, float s, float v) {
-        SetPath(*host, path);
-        PlaceTrain(*host, s, v);
-        host->TrackEndX = 1e6f;
-        return *host;
+    TCoasterModel& Ride(const std::vector<TPoint>& path, float s, float v) {
+        RideOn(model, path, s, v);
+        return model;
     }
     // Exact steps: dt = 1/16 s.
-    TCoaster& RideExactly(const std::vector<TPoint>& path, float s, float v, float g) {
-        TCoaster& c = Ride(path, s, v);
+    TCoasterModel& RideExactly(const std::vector<TPoint>& path, float s, float v, float g) {
+        TCoasterModel& c = Ride(path, s, v);
         c.TimeStep = 0.0625f;
         c.Gravity = g;
         return c;
     }
-    CoasterHost host{800, 600};
+    TCoasterModel model{800, 600};
 };
+
+using Cues = std::vector<TCue>;
 } // namespace
 
 TEST_F(MotionStepTest, TheChainLiftPullsTheTrainAtItsStartingSpeed) {
-    CoasterHost def(800, 305);
-    TCoaster& c = *def;
-    c.ResetRun(5);
+    TCoasterModel c(800, 305);
+    StartRun(c, 5);
     const float vx = c.Vx, vy = c.Vy;
     TrackPosition expected = c.CartPos;
     int chainSteps = 0;
     while (true) {
         const float distance = c.Distance;
-        ASSERT_TRUE(c.MoveCart());
+        ASSERT_TRUE(c.Step().GoesOn);
         if (c.CartPos.Index >= c.ChainEndIndex) break;
         ++chainSteps;
         SCOPED_TRACE(chainSteps);
@@ -78,26 +68,29 @@ TEST_F(MotionStepTest, TheChainLiftPullsTheTrainAtItsStartingSpeed) {
 }
 
 TEST_F(MotionStepTest, ATrainThatCannotClimbRollsBackWithFrictionAgainstItsMotion) {
-    TCoaster& c = Ride(Climb, 100, 10);
+    TCoasterModel& c = Ride(Climb, 100, 10);
     bool rolledBack = false;
-    const int steps = RideToTheEnd(c, [&, previousVx = c.Vx, previousX = c.CartPos.X]() mutable {
-        // g (sin - s mu |cos|) with s the sign of the previous step's Vx.
-        EXPECT_NEAR(c.AccelTang, previousVx >= 0 ? -0.64 * 23.04 : -0.56 * 23.04, 1e-4);
-        rolledBack = rolledBack || c.CartPos.X < previousX;
-        previousVx = c.Vx;
-        previousX = c.CartPos.X;
-        EXPECT_FALSE(c.Flying);
-    });
+    Cues cues;
+    const int steps =
+        RideToTheEnd(c, [&, previousVx = c.Vx, previousX = c.CartPos.X](const TStepResult& step) mutable {
+            AppendCues(cues, step.Cues);
+            // g (sin - s mu |cos|) with s the sign of the previous step's Vx.
+            EXPECT_NEAR(c.AccelTang, previousVx >= 0 ? -0.64 * 23.04 : -0.56 * 23.04, 1e-4);
+            rolledBack = rolledBack || c.CartPos.X < previousX;
+            previousVx = c.Vx;
+            previousX = c.CartPos.X;
+            EXPECT_FALSE(c.Flying);
+        });
     EXPECT_TRUE(rolledBack);
     EXPECT_LT(c.Velocity, 0);
     // It rolls off the start and out of the view on the left.
     EXPECT_LT(c.CartX, c.ScreenLeft - 1);
     EXPECT_GT(steps, 20);
-    EXPECT_EQ(Sound.Calls, QStringList{"stop"});
+    EXPECT_EQ(cues, Cues{TCue::Stop});
 }
 
 TEST_F(MotionStepTest, ASmallHopOffACrestLandsAgain) {
-    TCoaster& c = Ride(Crest, 250, 20);
+    TCoasterModel& c = Ride(Crest, 250, 20);
     c.MaxFly = 5;
     float highest = 0;
     bool landed = false;
@@ -133,16 +126,14 @@ TEST_F(MotionStepTest, LeavingTheTrackForGoodEndsInACrash) {
     };
     for (const auto& r : rides) {
         SCOPED_TRACE(r.Name);
-        TCoaster& c = Ride(Crest, 250, r.Speed);
+        TCoasterModel& c = Ride(Crest, 250, r.Speed);
         c.MaxFly = r.MaxFly;
         c.FallSounds = r.FallSounds;
-        Sound.Calls.clear();
-        RandSeed = 99;
-        const QString crash = c.OuchSounds[Random(6)];
-        RandSeed = 99;
         bool flying = false;
         float flightVx = 0;
-        RideToTheEnd(c, [&] {
+        Cues cues;
+        RideToTheEnd(c, [&](const TStepResult& step) {
+            AppendCues(cues, step.Cues);
             if (flying) {
                 EXPECT_EQ(c.GForce, 0);
                 EXPECT_EQ(c.Vx, flightVx) << "the horizontal speed is kept in flight";
@@ -153,7 +144,7 @@ TEST_F(MotionStepTest, LeavingTheTrackForGoodEndsInACrash) {
         EXPECT_TRUE(c.Flying);
         EXPECT_TRUE(c.CartX >= c.ScreenRight || c.CartY > c.ScreenBottom);
         // The scream until the train leaves the view, then one crash sound.
-        EXPECT_EQ(Sound.Calls, r.FallSounds ? QStringList({"loop SCREAM1", "once " + crash}) : QStringList{});
+        EXPECT_EQ(cues, r.FallSounds ? Cues({TCue::Fall, TCue::Crash}) : Cues{});
     }
 }
 
@@ -163,11 +154,11 @@ TEST_F(MotionStepTest, ALiftOffHigherThanMaxFlyIsForGood) {
     const std::vector<TPoint> edge = {{100, 200}, {200, 200}, {240, 230}, {280, 260}, {320, 290}};
     for (int32_t maxFly : {0, 1, 2}) {
         SCOPED_TRACE(maxFly);
-        TCoaster& c = RideExactly(edge, 99, 48, 32);
+        TCoasterModel& c = RideExactly(edge, 99, 48, 32);
         c.MaxFly = maxFly;
         // A horizontal speed of its own, as if it had come off a bend.
         c.Vx = 32;
-        c.MoveCart();
+        c.Step();
         EXPECT_NEAR(c.FlyHeight, 1.175, 1e-4);
         EXPECT_EQ(c.Flying, maxFly < 2 ? 1 : 0);
         // Flying off, it moves on at its speed along the track; a hop follows the track's x.
@@ -196,8 +187,8 @@ TEST_F(MotionStepTest, FrictionTakesItsSignFromThePreviousHorizontalSpeed) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.Name);
-        TCoaster& c = RideExactly(k.Path, 150, k.V, 32);
-        c.MoveCart();
+        TCoasterModel& c = RideExactly(k.Path, 150, k.V, 32);
+        c.Step();
         EXPECT_NEAR(c.AccelTang, k.AccelTang, 1e-5);
     }
 }
@@ -205,7 +196,7 @@ TEST_F(MotionStepTest, FrictionTakesItsSignFromThePreviousHorizontalSpeed) {
 TEST_F(MotionStepTest, OnlyAConstrainedTrainFeelsNegativeGOnACrest) {
     for (uint8_t constrained : {0, 1}) {
         SCOPED_TRACE(int(constrained));
-        TCoaster& c = Ride(Crest, 250, 100);
+        TCoasterModel& c = Ride(Crest, 250, 100);
         c.Constrained = constrained;
         float lowestG = 1000;
         RideToTheEnd(c, [&] {
@@ -255,13 +246,13 @@ TEST_F(MotionStepTest, GForceAndLoopEntryFollowTheQuadrants) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.Name);
-        TCoaster& c = RideExactly(k.Path, 48, 48, k.Gravity);
+        TCoasterModel& c = RideExactly(k.Path, 48, 48, k.Gravity);
         c.Path[1].CurveRadius = k.Radius;
         c.Theta = 0;
         c.LoopEntry = k.LoopEntryBefore;
         c.Constrained = k.Constrained;
         c.GForce = 9;
-        c.MoveCart();
+        c.Step();
         ASSERT_EQ(c.CartPos.Index, 1);
         EXPECT_EQ(c.LoopEntry, k.LoopEntry);
         EXPECT_FLOAT_EQ(c.GForce, k.GForce);
@@ -284,11 +275,11 @@ TEST_F(MotionStepTest, TheRunOutBrakesTowardsTheLastPathPoint) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.Name);
-        TCoaster& c = RideExactly(runOut, k.X - 100, k.V, 0);
+        TCoasterModel& c = RideExactly(runOut, k.X - 100, k.V, 0);
         c.TrackEndX = 300;
         c.AccelTang = 1.25f;
         c.AccelNorm = -2.5f;
-        EXPECT_EQ(c.MoveCart(), k.GoesOn);
+        EXPECT_EQ(c.Step().GoesOn, k.GoesOn);
         EXPECT_EQ(c.Velocity, k.Velocity);
         EXPECT_EQ(c.Vx, k.Velocity);
         EXPECT_EQ(c.AccelTang, 1.25f);
@@ -318,11 +309,11 @@ TEST_F(MotionStepTest, TheRunEndsAtRestOrOutsideTheView) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.Name);
-        Sound.Calls.clear();
-        TCoaster& c = RideExactly(k.Path, k.S, k.V, 0);
+        TCoasterModel& c = RideExactly(k.Path, k.S, k.V, 0);
         c.Friction = 0;
-        EXPECT_EQ(c.MoveCart(), k.GoesOn);
-        EXPECT_EQ(Sound.Calls, k.GoesOn ? QStringList{} : QStringList{"stop"});
+        const TStepResult step = c.Step();
+        EXPECT_EQ(step.GoesOn, k.GoesOn);
+        EXPECT_EQ(CueList(step.Cues), k.GoesOn ? Cues{} : Cues{TCue::Stop});
     }
 }
 
@@ -340,20 +331,17 @@ TEST_F(MotionStepTest, AFlyingTrainCrashesWhenItLeavesTheViewRightOrBelow) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.Name);
-        Sound.Calls.clear();
-        TCoaster& c = RideExactly(Crest, 100, 16, 0);
+        TCoasterModel& c = RideExactly(Crest, 100, 16, 0);
         c.Flying = 1;
         c.CartX = k.X;
         c.CartY = k.Y;
         c.Vx = k.Vx;
         c.Vy = k.Vy;
-        EXPECT_EQ(c.MoveCart(), k.GoesOn);
+        const TStepResult step = c.Step();
+        EXPECT_EQ(step.GoesOn, k.GoesOn);
         EXPECT_EQ(c.CartX, k.X + k.Vx / 16);
         EXPECT_EQ(c.CartY, k.Y + k.Vy / 16);
-        EXPECT_EQ(Sound.Calls.size(), k.GoesOn ? 0 : 1);
-        if (!k.GoesOn) {
-            EXPECT_TRUE(Sound.Calls[0].startsWith("once OUCH"));
-        }
+        EXPECT_EQ(CueList(step.Cues), k.GoesOn ? Cues{} : Cues{TCue::Crash});
     }
 }
 
@@ -368,9 +356,9 @@ TEST_F(MotionStepTest, AStepOfLengthZeroLeavesTheTrainWhereItIs) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.Name);
-        TCoaster& c = RideExactly(Level, 250, k.V, k.G);
+        TCoasterModel& c = RideExactly(Level, 250, k.V, k.G);
         const TrackPosition before = c.CartPos;
-        c.MoveCart();
+        c.Step();
         EXPECT_EQ(c.Distance, 0);
         EXPECT_EQ(c.CartPos.Index, before.Index);
         EXPECT_EQ(c.CartPos.X, before.X);
@@ -381,15 +369,15 @@ TEST_F(MotionStepTest, AStepOfLengthZeroLeavesTheTrainWhereItIs) {
 TEST_F(MotionStepTest, RunTimeAndDistanceGrowInEverySituation) {
     const struct {
         const char* Name;
-        std::function<void(TCoaster&)> Prepare;
+        std::function<void(TCoasterModel&)> Prepare;
     } rides[] = {
-        {"the default track: chain lift, hops and run-out", [](TCoaster& c) { c.ResetRun(5); }},
-        {"rolling back", [this](TCoaster&) { Ride(Climb, 100, 10); }},
-        {"flying off", [this](TCoaster&) { Ride(Crest, 250, 60); }},
+        {"the default track: chain lift, hops and run-out", [](TCoasterModel& c) { StartRun(c, 5); }},
+        {"rolling back", [this](TCoasterModel&) { Ride(Climb, 100, 10); }},
+        {"flying off", [this](TCoasterModel&) { Ride(Crest, 250, 60); }},
     };
     for (const auto& r : rides) {
         SCOPED_TRACE(r.Name);
-        TCoaster& c = *host;
+        TCoasterModel& c = model;
         r.Prepare(c);
         const double dt = c.TimeStep, g = c.Gravity;
         float runTime = c.RunTime, distance = c.Distance, v = c.Velocity;
@@ -406,67 +394,12 @@ TEST_F(MotionStepTest, RunTimeAndDistanceGrowInEverySituation) {
 TEST_F(MotionStepTest, ATrackOfFewerThanTwoPointsEndsTheRunAtOnce) {
     for (int n : {0, 1}) {
         SCOPED_TRACE(n);
-        SetControlPoints(*host, {});
-        if (n == 1) host->Spline.AddPoint({300, 200});
-        host->ResetRun(5);
-        Sound.Calls.clear();
-        EXPECT_FALSE(host->MoveCart());
-        EXPECT_EQ(host->CartX, n == 1 ? 300 : 0);
-        EXPECT_EQ(Sound.Calls, QStringList{"stop"});
-    }
-}
-
-TEST_F(MotionStepTest, AStepSleepsWhatIsLeftOfItsRealDuration) {
-    const struct {
-        const char* Name;
-        float TimeStep, TimeScale;
-        int64_t Spent, Slept;
-    } cases[] = {
-        {"5 ms spent", 0.069f, 3, 5, 18},       {"no time spent", 0.069f, 3, 0, 23},
-        {"exactly the step", 0.069f, 3, 23, 0}, {"slower than the step", 0.069f, 3, 30, 0},
-        {"a huge step delay", 5, 1, 5, 1},
-    };
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.Name);
-        TTickingClock clock;
-        clock.Now = 1000;
-        clock.Tick = k.Spent;
-        TClock::SetCurrent(&clock);
-        host->ResetRun(5);
-        host->TimeStep = k.TimeStep;
-        host->TimeScale = k.TimeScale;
-        host->MoveCart();
-        EXPECT_EQ(clock.Slept, k.Slept);
-        TClock::SetCurrent(&Clock);
-    }
-}
-
-// 0.07 s at three times real time is 23.33 ms, which no whole number of milliseconds per step gives.
-TEST_F(MotionStepTest, StepsKeepToDeadlinesCountedFromTheFirstStep) {
-    const struct {
-        const char* Name;
-        int64_t Spent;
-        std::vector<int64_t> Ends; // of the steps, from the first one's start
-    } cases[] = {
-        {"steps that fit", 5, {23, 47, 70, 93}},
-        {"one slow step is made up for", 30, {30, 47, 70, 93}},
-        {"two slow steps are made up for by the next ones", 60, {60, 120, 125, 130}},
-        {"a step a quarter second late starts the count again", 300, {300, 600, 623, 647}},
-    };
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.Name);
-        TTickingClock clock;
-        TClock::SetCurrent(&clock);
-        host->ResetRun(5);
-        host->TimeStep = 0.07f;
-        host->TimeScale = 3;
-        std::vector<int64_t> ends;
-        for (int step = 0; step < 4; ++step) {
-            clock.Tick = step == 0 || (step == 1 && k.Spent >= 60) ? k.Spent : 5;
-            host->MoveCart();
-            ends.push_back(clock.Now);
-        }
-        EXPECT_EQ(ends, k.Ends);
-        TClock::SetCurrent(&Clock);
+        SetControlPoints(model, {});
+        if (n == 1) model.Spline.AddPoint({300, 200});
+        StartRun(model, 5);
+        const TStepResult step = model.Step();
+        EXPECT_FALSE(step.GoesOn);
+        EXPECT_EQ(model.CartX, n == 1 ? 300 : 0);
+        EXPECT_EQ(CueList(step.Cues), Cues{TCue::Stop});
     }
 }
