@@ -2,7 +2,7 @@
 // Recording and scripted stand-ins for the platform's seams, installed for the life of a test.
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/FileStream.h"
+#include "files/FileStream.h"
 #include "platform/SoundPlayer.h"
 #include "platform/System.h"
 

@@ -8,7 +8,7 @@
 #include "app/TrackFolders.h"
 #include "platform/Commands.h"
 #include "platform/Dialogs.h"
-#include "platform/FileStream.h"
+#include "files/FileStream.h"
 #include "ui_U_Zephyrant6.h"
 
 #include <QAbstractButton>

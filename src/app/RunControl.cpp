@@ -5,7 +5,7 @@
 #include "view/U_CoasterB.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
+#include "files/Exceptions.h"
 #include "platform/Numbers.h"
 #include "platform/System.h"
 #include "platform/UpDown.h"

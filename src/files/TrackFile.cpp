@@ -6,9 +6,9 @@
 #include "files/TrackFile.h"
 
 #include "files/TrackLimits.h"
-#include "platform/Exceptions.h"
-#include "platform/FileStream.h"
-#include "platform/Numbers.h"
+#include "files/Exceptions.h"
+#include "files/FileStream.h"
+#include "sim/Rounding.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 // refuses a file beyond these limits, the writer refuses a track beyond them before it opens a file, and
 // the commands that change a track refuse an entry that would take it beyond them, so that what loads
 // saves and what is saved loads.
-#include "platform/Exceptions.h"
+#include "files/Exceptions.h"
 
 namespace TrackLimits {
 // Pixels of the control points, the cart, the initial velocity and the templates: the view and its

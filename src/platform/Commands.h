@@ -2,7 +2,7 @@
 // The application's default error handling: an error that a command does not catch ends the command,
 // and the error box shows its text.
 #include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
+#include "files/Exceptions.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -1,6 +1,6 @@
 #include "platform/Numbers.h"
 
-#include "platform/Exceptions.h"
+#include "files/Exceptions.h"
 
 #include <QLocale>
 

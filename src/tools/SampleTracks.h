@@ -1,11 +1,10 @@
 #pragma once
 // The sample tracks shipped in tracks/, built from control points in world units on a coaster of the
 // designed view size (800 x 305 pixels, world 1000 x 200) and written with the program's own writer.
-#include "view/U_CoasterB.h"
-#include "platform/FileStream.h"
+#include "files/FileStream.h"
+#include "files/TrackFile.h"
 
 #include <QString>
-#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -81,16 +80,13 @@ inline const std::vector<TSampleTrack>& SampleTracks() {
 // The sample's control points and cart count on a fresh coaster of the designed view size, written as
 // "Save a track" writes it.
 inline void WriteSampleTrack(const TSampleTrack& track, const QString& path) {
-    QWidget parent;
-    QWidget placeholder(&parent);
-    placeholder.setGeometry(0, 0, 800, 305);
-    TCoaster coaster(&placeholder);
+    TCoasterModel coaster(800, 305);
     while (coaster.Spline.PointCount() > 0)
         coaster.Spline.DeletePoint(coaster.Spline.PointCount());
     for (const RealPoint& p : track.Points)
         coaster.Spline.AddPoint(coaster.WorldToScreen(p.x, p.y));
     coaster.SetNbrCarts(track.NbrCarts);
     TFileStream stream(path, TFileMode::Create);
-    coaster.SaveToStream(stream);
+    WriteTrack(stream, coaster, {});
     stream.Commit();
 }

@@ -3,8 +3,8 @@
 // end. Only a plot needs an application of Qt's.
 #include "files/TrackFile.h"
 #include "platform/Clock.h"
-#include "platform/Exceptions.h"
-#include "platform/FileStream.h"
+#include "files/Exceptions.h"
+#include "files/FileStream.h"
 #include "sim/RideControl.h"
 #include "sim/RideCsv.h"
 #include "tools/RideAnalysis.h"
@@ -206,7 +206,7 @@ void SaveTrack(TRunnerRide& ride, const TRideOptions& options) {
 
 // One step, paced as the window paces it when asked.
 void StepRide(TRideControl& ride, TStepPacer* pacer) {
-    TClock& clock = TClock::Current();
+    TRealClock clock;
     const int64_t start = pacer ? clock.PerformanceCounter() : 0;
     ride.Step();
     if (pacer) pacer->PaceRideStep(clock, start, ride.Coaster.TimeStep, ride.Coaster.TimeScale);

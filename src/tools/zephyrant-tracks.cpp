@@ -1,16 +1,13 @@
 // Writes the sample tracks into a folder (tracks/ of the source tree is where they are kept), each built
-// on a hidden coaster of the designed view size and written as "Save a track" writes it.
+// on a coaster of the designed view size and written as "Save a track" writes it.
 #include "tools/SampleTracks.h"
 
-#include "platform/Exceptions.h"
+#include "files/Exceptions.h"
 
-#include <QApplication>
 #include <QDir>
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     if (argc != 2) {
         std::fputs("usage: zephyrant-tracks FOLDER\n", stderr);
         return 2;

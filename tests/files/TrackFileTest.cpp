@@ -6,7 +6,7 @@
 #include "TrackState.h"
 
 #include "files/TrackLimits.h"
-#include "platform/Exceptions.h"
+#include "files/Exceptions.h"
 
 #include <QTemporaryDir>
 #include <cmath>

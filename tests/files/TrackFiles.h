@@ -2,7 +2,7 @@
 // Track files for tests: writing a coaster's track to bytes, reading bytes into a coaster, and small
 // hand-built files whose fields are all at hand.
 #include "view/U_CoasterB.h"
-#include "platform/FileStream.h"
+#include "files/FileStream.h"
 
 #include <QByteArray>
 #include <QFile>

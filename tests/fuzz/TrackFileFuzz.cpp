@@ -12,7 +12,7 @@
 #include "app/U_Zephyrant6.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
+#include "files/Exceptions.h"
 #include "ui_U_Zephyrant6.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The file stream: little-endian values, exact reads and writes, and a created file that replaces its
 // target only when it is committed.
-#include "platform/FileStream.h"
+#include "files/FileStream.h"
 #include "TestSeams.h"
-#include "platform/Exceptions.h"
+#include "files/Exceptions.h"
 
 #include <QDir>
 #include <QFile>

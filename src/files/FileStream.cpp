@@ -1,6 +1,6 @@
-#include "platform/FileStream.h"
+#include "files/FileStream.h"
 
-#include "platform/Exceptions.h"
+#include "files/Exceptions.h"
 
 #include <QBuffer>
 #include <QFile>

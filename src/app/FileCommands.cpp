@@ -6,7 +6,7 @@
 #include "view/U_CoasterB.h"
 #include "files/TrackLimits.h"
 #include "platform/Dialogs.h"
-#include "platform/FileStream.h"
+#include "files/FileStream.h"
 #include "platform/SoundPlayer.h"
 #include "ui_U_Zephyrant6.h"
 #include "undo/EditHistory.h"
