@@ -23,7 +23,9 @@ const char AnalysisHelp[] = R"(
                       error (empty when it rode); repeat for more parameters. Parameters:
                       VZero, Friction, NbrCarts, CartLength, CartHeight, MaxFly, Gravity, TimeStep,
                       TimeScale (the ranges of their controls)
-  --jobs N            rides N combinations at once (default: one per core)
+  --jobs N            rides N combinations at once (default: one per core), on threads
+  --isolate           rides each combination in a worker process of its own, so that a crash
+                      takes down that combination alone
   --part K/N          rides the Kth of N equal shares of the combinations; the rows keep their
                       numbers, the first share prints the heading, and sort -n merges the shares
   --plot OUT.png      also draws --y FIGURE against the first swept parameter, one line for each
@@ -78,6 +80,8 @@ bool ParseAnalysisOption(std::string_view arg, const std::function<std::string_v
         options.Sweep.push_back(ParseSweepAxis(value()));
     else if (arg == "--jobs")
         options.Jobs = ParseCount(arg, value(), 1, 1024);
+    else if (arg == "--isolate")
+        options.Isolate = true;
     else if (arg == "--part")
         ParsePart(value(), options);
     else if (arg == "--plot")
@@ -108,8 +112,8 @@ void CheckAnalysisOptions(const TAnalysisOptions& options, bool summary, bool sa
         throw TBadArguments("--report goes with neither --summary nor --save");
     if (!options.Settings.empty() && save)
         throw TBadArguments("--save writes the track as it is read: no --set with it");
-    if (!sweep && (options.Jobs != 0 || options.Parts != 1 || !options.PlotTo.isEmpty()))
-        throw TBadArguments("--jobs, --part and --plot go with --sweep");
+    if (!sweep && (options.Jobs != 0 || options.Isolate || options.Parts != 1 || !options.PlotTo.isEmpty()))
+        throw TBadArguments("--jobs, --isolate, --part and --plot go with --sweep");
     if (options.PlotTo.isEmpty() != options.PlotFigure.empty())
         throw TBadArguments("--plot and --y go together");
     if (!options.PlotFigure.empty()) {

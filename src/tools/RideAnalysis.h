@@ -18,6 +18,7 @@ struct TAnalysisOptions {
     std::vector<TSetting> Settings;
     std::vector<TSweepAxis> Sweep;
     int Jobs = 0; // 0: one per core
+    bool Isolate = false; // each combination in a worker process of its own
     int Part = 1, Parts = 1;
     QString PlotTo;
     std::string PlotFigure;
@@ -25,7 +26,7 @@ struct TAnalysisOptions {
 
 constexpr char AnalysisUsage[] =
     "[--report[=json|text|csv]] [--envelope TABLE.csv] [--set NAME=VALUE] "
-    "[--sweep NAME=FROM:TO:STEP] [--jobs N] [--part K/N] [--plot OUT.png --y FIGURE]";
+    "[--sweep NAME=FROM:TO:STEP] [--jobs N] [--isolate] [--part K/N] [--plot OUT.png --y FIGURE]";
 extern const char AnalysisHelp[];
 
 // Takes the option if it is one of these, with its value from Value; false for any other option.

@@ -4,6 +4,7 @@
 #include "tools/SweepPlot.h"
 
 #include <QCoreApplication>
+#include <QThreadPool>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
@@ -51,6 +52,13 @@ struct TOutcome {
     TSweepExit Exit = AllRode;
 };
 
+// What an in-process ride gives, as a worker would have given it.
+TOutcome OutcomeOf(const TRideFigures& ride) {
+    if (ride.Exit == TrackFailed) return {true, {}, ride.Error, SomeFailed};
+    if (ride.Exit == StepsCut) return {true, ride.Figures, QStringLiteral("--max-steps cut the ride"), SomeCut};
+    return {true, ride.Figures, {}, AllRode};
+}
+
 // What a finished worker gives: its figures row, its own error message, or the manner of its end.
 TOutcome ReadWorker(QProcess& worker) {
     TOutcome outcome{true, {}, {}, AllRode};
@@ -77,10 +85,13 @@ TOutcome ReadWorker(QProcess& worker) {
     return outcome;
 }
 
+// The combinations are ridden on a pool of threads, or with --isolate each by a worker process of its
+// own, which a crash takes down alone; either way their rows come out in order.
 class TSweep {
   public:
-    TSweep(const TAnalysisOptions& options, const QStringList& workerArguments)
-        : FOptions(options), FWorkerArguments(workerArguments) {
+    TSweep(const TRideOptions& ride, const TEnvelope& envelope, const QStringList& workerArguments)
+        : FRide(ride), FOptions(ride.Analysis), FEnvelope(envelope), FWorkerArguments(workerArguments) {
+        const TAnalysisOptions& options = FOptions;
         int64_t total = 1;
         for (const TSweepAxis& axis : options.Sweep)
             total *= int64_t(axis.Values.size());
@@ -90,6 +101,7 @@ class TSweep {
         FNext = FFirst;
         FOutcomes.resize(size_t(FEnd - FFirst));
         FJobs = options.Jobs > 0 ? options.Jobs : std::max(1, QThread::idealThreadCount());
+        FPool.setMaxThreadCount(FJobs);
         FProgress = isatty(STDERR_FILENO);
         FProgram = qEnvironmentVariable("ZEPHYRANT_RIDE_WORKER", QCoreApplication::applicationFilePath());
     }
@@ -129,6 +141,23 @@ class TSweep {
     void StartNext() {
         if (FInterrupted || FNext >= FEnd) return;
         const int64_t combination = FNext++;
+        ++FRunning;
+        if (FOptions.Isolate)
+            StartWorker(combination);
+        else
+            StartOnThread(combination);
+    }
+
+    // The ride's outcome comes back to the sweep's own thread, which alone prints.
+    void StartOnThread(int64_t combination) {
+        FPool.start([this, combination, settings = Combination(combination)] {
+            const TOutcome outcome = OutcomeOf(RideFigures(FRide, settings, FEnvelope));
+            QMetaObject::invokeMethod(
+                &FLoop, [this, combination, outcome] { Finish(outcome, combination); }, Qt::QueuedConnection);
+        });
+    }
+
+    void StartWorker(int64_t combination) {
         QStringList args = FWorkerArguments;
         args << QStringLiteral("--report=csv");
         for (const TSetting& s : Combination(combination))
@@ -137,12 +166,11 @@ class TSweep {
         // A group of its own: Ctrl+C reaches the sweep, which ends its workers itself.
         worker->setChildProcessModifier([] { setpgid(0, 0); });
         QObject::connect(worker, &QProcess::finished, &FLoop,
-                         [this, worker, combination] { Finish(*worker, combination); });
+                         [this, worker, combination] { FinishWorker(*worker, combination); });
         QObject::connect(worker, &QProcess::errorOccurred, &FLoop,
                          [this, worker, combination](QProcess::ProcessError e) {
-                             if (e == QProcess::FailedToStart) Finish(*worker, combination);
+                             if (e == QProcess::FailedToStart) FinishWorker(*worker, combination);
                          });
-        ++FRunning;
         // Ctrl+C waits until the worker is started: the child that becomes it shares the sweep's memory
         // until it runs the program, and must not run the sweep's handler there. The worker keeps
         // Ctrl+C blocked, which its group of its own makes moot.
@@ -154,15 +182,18 @@ class TSweep {
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     }
 
-    void Finish(QProcess& worker, int64_t combination) {
+    void FinishWorker(QProcess& worker, int64_t combination) {
         worker.deleteLater();
+        Finish(worker.error() == QProcess::FailedToStart
+                   ? TOutcome{true, {}, QStringLiteral("the ride's worker did not start"), SomeFailed}
+                   : ReadWorker(worker),
+               combination);
+    }
+
+    void Finish(TOutcome outcome, int64_t combination) {
         --FRunning;
         // After Ctrl+C the workers' ends are of killed rides.
         if (FInterrupted) return;
-        TOutcome outcome =
-            worker.error() == QProcess::FailedToStart
-                ? TOutcome{true, {}, QStringLiteral("the ride's worker did not start"), SomeFailed}
-                : ReadWorker(worker);
         if (outcome.Exit == SomeFailed || (outcome.Exit == SomeCut && FExit == AllRode)) FExit = outcome.Exit;
         FOutcomes[size_t(combination - FFirst)] = std::move(outcome);
         ++FDone;
@@ -227,7 +258,9 @@ class TSweep {
         }
     }
 
+    const TRideOptions& FRide;
     const TAnalysisOptions& FOptions;
+    const TEnvelope& FEnvelope;
     const QStringList FWorkerArguments;
     QString FProgram;
     int64_t FFirst = 0, FEnd = 0, FNext = 0, FDone = 0;
@@ -238,28 +271,33 @@ class TSweep {
     TSweepExit FExit = AllRode;
     QEventLoop FLoop;
     QElapsedTimer FClock;
+    // Last, so that it is destroyed first: its threads finish before what they use goes.
+    QThreadPool FPool;
 };
 
 } // namespace
 
 QStringList WorkerArguments(std::span<const std::string_view> args) {
     const std::string_view sweepOnly[] = {"--sweep", "--jobs", "--part", "--plot", "--y"};
+    const std::string_view sweepFlags[] = {"--isolate"};
     QStringList kept;
     for (size_t i = 0; i < args.size(); ++i) {
         if (std::find(std::begin(sweepOnly), std::end(sweepOnly), args[i]) != std::end(sweepOnly))
             ++i; // and its value
+        else if (std::find(std::begin(sweepFlags), std::end(sweepFlags), args[i]) != std::end(sweepFlags))
+            continue;
         else
             kept << QString::fromLocal8Bit(args[i].data(), qsizetype(args[i].size()));
     }
     return kept;
 }
 
-int RunSweep(const TAnalysisOptions& options, const QStringList& workerArguments) {
+int RunSweep(const TRideOptions& options, const TEnvelope& envelope, const QStringList& workerArguments) {
     if (pipe(InterruptPipe) != 0) InterruptPipe[0] = InterruptPipe[1] = -1;
     struct sigaction action = {};
     action.sa_handler = WriteInterrupt;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
-    TSweep sweep(options, workerArguments);
+    TSweep sweep(options, envelope, workerArguments);
     return sweep.Run();
 }

@@ -1,8 +1,8 @@
 #pragma once
-// A parameter sweep: every combination of the swept values ridden by a worker process of its own (the
-// runner itself, with --report=csv and the combination's --set options), several at once, the rows
-// printed in the order of the combinations.
-#include "tools/RideAnalysis.h"
+// A parameter sweep: every combination of the swept values ridden on a thread of a pool (or with --isolate
+// by a worker process of its own: the runner itself, with --report=csv and the combination's --set
+// options), several at once, the rows printed in the order of the combinations.
+#include "tools/RunnerRide.h"
 
 #include <QStringList>
 #include <span>
@@ -13,4 +13,4 @@ QStringList WorkerArguments(std::span<const std::string_view> args);
 
 // Rides the options' share of the combinations and prints the heading (for the first share) and the
 // rows; returns the exit status. Needs a QApplication.
-int RunSweep(const TAnalysisOptions& options, const QStringList& workerArguments);
+int RunSweep(const TRideOptions& options, const TEnvelope& envelope, const QStringList& workerArguments);

@@ -2,13 +2,13 @@
 // the main window does, and prints every report as a CSV row at full precision, or the run values at the
 // end. Only a plot needs an application of Qt's.
 #include "files/TrackFile.h"
-#include "platform/Clock.h"
 #include "files/Exceptions.h"
 #include "files/FileStream.h"
 #include "sim/RideControl.h"
 #include "sim/RideCsv.h"
 #include "tools/RideAnalysis.h"
 #include "tools/RideSweep.h"
+#include "tools/RunnerRide.h"
 
 #include <QApplication>
 #include <QFile>
@@ -46,22 +46,6 @@ Exit status: 0 the ride ended by itself, 1 the track file cannot be read or writ
 
 The ride report and parameter sweeps:
 )";
-
-enum TExitCode { RideEnded = 0, TrackFailed = 1, BadArguments = 2, StepsCut = 3 };
-
-struct TRideOptions {
-    int ViewWidth = 800, ViewHeight = 305;
-    int MaxFly = 5;
-    int TimeScale = 3;
-    int MaxSteps = 100000;
-    bool Realtime = false;
-    bool Summary = false;
-    bool Help = false;
-    bool Version = false;
-    std::optional<QString> SaveTo;
-    std::optional<QString> Track;
-    TAnalysisOptions Analysis;
-};
 
 // A whole decimal number, nothing before or after it.
 int ParseInteger(std::string_view option, std::string_view text) {
@@ -147,15 +131,6 @@ void CheckSpinnerRange(const TSpinner& spinner, std::string_view option, int val
                             std::to_string(spinner.Max));
 }
 
-// A track in a view of the asked size, with the controls of a fresh window, and the track's templates,
-// which only a save writes back.
-struct TRunnerRide {
-    TRunnerRide(int viewWidth, int viewHeight) : Coaster(viewWidth, viewHeight) {}
-    TCoasterModel Coaster;
-    TRideControl Control{Coaster};
-    TTemplateRecords Templates;
-};
-
 void PrintRow(const TCoasterModel& coaster) {
     std::fputs(RideCsvRow(MakeRunReport(coaster)).c_str(), stdout);
 }
@@ -181,22 +156,6 @@ void PrintSummary(const TRideControl& ride, int steps) {
     std::printf("Run time: %s\nSteps: %d\n", FullPrecision(r.RunTime).c_str(), steps);
 }
 
-// The track file as the window loads it into its first coaster: its parameters shown in the controls and
-// the run reset. The built-in track's parameters are shown as at start-up.
-void LoadTrack(TRunnerRide& ride, const std::optional<QString>& track) {
-    if (!track) {
-        ride.Control.ShowProperties();
-        return;
-    }
-    TFileStream stream(QFileInfo(*track).absoluteFilePath(), TFileMode::OpenRead);
-    const TReadTrack read = ReadIntoView(stream, ride.Coaster.ViewWidth, ride.Coaster.ViewHeight);
-    TakeTrack(ride.Coaster, read);
-    ride.Templates = read.Templates;
-    ride.Control.ShowProperties();
-    ride.Control.Reset();
-    ride.Coaster.Modified = 0;
-}
-
 // As the window's Save writes it right after start-up: the built-in track once the first reset has set
 // the step delay and max-fly from their spinners and written the placement back.
 void SaveTrack(TRunnerRide& ride, const TRideOptions& options) {
@@ -204,31 +163,18 @@ void SaveTrack(TRunnerRide& ride, const TRideOptions& options) {
     SaveTrackFile(QFileInfo(*options.SaveTo).absoluteFilePath(), ride.Coaster, ride.Templates);
 }
 
-// One step, paced as the window paces it when asked.
-void StepRide(TRideControl& ride, TStepPacer* pacer) {
-    TRealClock clock;
-    const int64_t start = pacer ? clock.PerformanceCounter() : 0;
-    ride.Step();
-    if (pacer) pacer->PaceRideStep(clock, start, ride.Coaster.TimeStep, ride.Coaster.TimeScale);
-}
-
-// Reset, then Step until the run ends, as Start runs it; every report becomes a row, unless the run
-// values or the ride report are printed at the end.
-int RideToEnd(TRideControl& ride, const TRideOptions& options, const TEnvelope& envelope) {
+// Every report becomes a row, unless the run values or the ride report are printed at the end.
+int PrintRide(TRideControl& ride, const TRideOptions& options, const TEnvelope& envelope) {
     const bool rows = !options.Summary && !options.Analysis.Report;
     if (rows) std::fputs(RideCsvHeading, stdout);
-    ride.Reset();
-    if (rows) PrintRow(ride.Coaster);
-    TStepPacer pacer;
-    int steps = 0;
-    while (ride.Running() && steps < options.MaxSteps) {
-        StepRide(ride, options.Realtime ? &pacer : nullptr);
+    int steps = -1;
+    const int exit = RideToEnd(ride, options.MaxSteps, options.Realtime, [&] {
         ++steps;
         if (rows) PrintRow(ride.Coaster);
-    }
+    });
     if (options.Summary) PrintSummary(ride, steps);
     if (options.Analysis.Report) PrintRideReport(ride, *options.Analysis.Report, envelope);
-    return ride.Running() ? StepsCut : RideEnded;
+    return exit;
 }
 
 // Errors go to standard error in the words the window's boxes would show.
@@ -255,12 +201,8 @@ int Ride(const TRideOptions& options) {
         std::fprintf(stderr, "zephyrant-ride: %s\n", e.what());
         return TrackFailed;
     }
-    // After the load, whose properties would overwrite them.
-    controls.MaxFly.Set(options.MaxFly);
-    ride.Control.SetTimeScale(options.TimeScale);
-    for (const TSetting& setting : options.Analysis.Settings)
-        ApplySetting(ride.Control, setting);
-    return RideToEnd(ride.Control, options, envelope);
+    ApplyOptions(ride, options);
+    return PrintRide(ride.Control, options, envelope);
 }
 
 // Standard error carries the runner's own messages; Qt's notes about a platform without a desktop are
@@ -278,10 +220,17 @@ std::unique_ptr<QApplication> OffscreenApplication(char* program) {
     return std::make_unique<QApplication>(qtArgc, qtArgv);
 }
 
-// The sweep's workers are runners of their own; this one only plots.
-int Sweep(const TAnalysisOptions& options, const QStringList& workerArguments, char* program) {
+// The sweep reads the envelope once for all its rides; only its plot needs an application.
+int Sweep(const TRideOptions& options, const QStringList& workerArguments, char* program) {
+    TEnvelope envelope;
+    try {
+        envelope = ChosenEnvelope(options.Analysis);
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "zephyrant-ride: %s\n", e.what());
+        return TrackFailed;
+    }
     const std::unique_ptr<QApplication> app = OffscreenApplication(program);
-    return RunSweep(options, workerArguments);
+    return RunSweep(options, envelope, workerArguments);
 }
 
 } // namespace
@@ -298,7 +247,7 @@ int main(int argc, char** argv) {
             std::printf("zephyrant-ride %s\n", ZEPHYRANT_VERSION);
             return RideEnded;
         }
-        if (!options.Analysis.Sweep.empty()) return Sweep(options.Analysis, WorkerArguments(args), argv[0]);
+        if (!options.Analysis.Sweep.empty()) return Sweep(options, WorkerArguments(args), argv[0]);
         return Ride(options);
     } catch (const TBadArguments& e) {
         std::fprintf(stderr, "zephyrant-ride: %s\n%s%s\n", e.what(), Usage, AnalysisUsage);

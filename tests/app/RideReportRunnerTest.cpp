@@ -144,7 +144,7 @@ TEST_F(RideReportRunner, AFailingWorkerGivesAnErrorRowAndTheSweepGoesOn) {
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("ZEPHYRANT_RIDE_WORKER", worker);
-    const TRun sweep = Runner({"--sweep", "Friction=0:0.1:0.05"}, environment);
+    const TRun sweep = Runner({"--isolate", "--sweep", "Friction=0:0.1:0.05"}, environment);
     EXPECT_EQ(sweep.ExitCode, 1);
     const QStringList lines = sweep.Lines();
     ASSERT_EQ(lines.size(), 4);

@@ -1,0 +1,61 @@
+#include "tools/RunnerRide.h"
+
+#include "analysis/RideReport.h"
+#include "analysis/RideReportFormat.h"
+#include "files/Exceptions.h"
+#include "files/FileStream.h"
+#include "platform/Clock.h"
+
+#include <QFileInfo>
+
+void LoadTrack(TRunnerRide& ride, const std::optional<QString>& track) {
+    if (!track) {
+        ride.Control.ShowProperties();
+        return;
+    }
+    TFileStream stream(QFileInfo(*track).absoluteFilePath(), TFileMode::OpenRead);
+    const TReadTrack read = ReadIntoView(stream, ride.Coaster.ViewWidth, ride.Coaster.ViewHeight);
+    TakeTrack(ride.Coaster, read);
+    ride.Templates = read.Templates;
+    ride.Control.ShowProperties();
+    ride.Control.Reset();
+    ride.Coaster.Modified = 0;
+}
+
+void ApplyOptions(TRunnerRide& ride, const TRideOptions& options, std::span<const TSetting> more) {
+    ride.Control.Controls.MaxFly.Set(options.MaxFly);
+    ride.Control.SetTimeScale(options.TimeScale);
+    for (const TSetting& setting : options.Analysis.Settings)
+        ApplySetting(ride.Control, setting);
+    for (const TSetting& setting : more)
+        ApplySetting(ride.Control, setting);
+}
+
+int RideToEnd(TRideControl& ride, int maxSteps, bool realtime, const std::function<void()>& after) {
+    TRealClock clock;
+    TStepPacer pacer;
+    ride.Reset();
+    if (after) after();
+    int steps = 0;
+    while (ride.Running() && steps < maxSteps) {
+        const int64_t start = realtime ? clock.PerformanceCounter() : 0;
+        ride.Step();
+        if (realtime) pacer.PaceRideStep(clock, start, ride.Coaster.TimeStep, ride.Coaster.TimeScale);
+        ++steps;
+        if (after) after();
+    }
+    return ride.Running() ? StepsCut : RideEnded;
+}
+
+TRideFigures RideFigures(const TRideOptions& options, std::span<const TSetting> settings,
+                         const TEnvelope& envelope) {
+    TRunnerRide ride(options.ViewWidth, options.ViewHeight);
+    try {
+        LoadTrack(ride, options.Track);
+    } catch (const Exception& e) {
+        return {{}, e.Message.section('\n', 0, 0), TrackFailed};
+    }
+    ApplyOptions(ride, options, settings);
+    const int exit = RideToEnd(ride.Control, options.MaxSteps, options.Realtime, {});
+    return {RideFiguresRow(RideReportOf(ride.Coaster, ride.Control.Ride, envelope)), {}, exit};
+}
