@@ -136,7 +136,7 @@ bool TRideControl::Step() {
 
 void TRideControl::Report() {
     const TRunReport r = MakeRunReport(Coaster);
-    Ride.Append(r, ReplayStepOf(Coaster));
+    if (Recording) Ride.Append(r, ReplayStepOf(Coaster));
     if (CountsForExtremes(Coaster, r)) Extremes.Take(r);
 }
 

@@ -74,7 +74,9 @@ class TRideControl {
     TCoasterModel& Coaster;
     TRideControls Controls;
     TRideExtremes Extremes;
+    // Every report since the reset, unless Recording is off (a ride whose rows are only streamed).
     TRideRecorder Ride;
+    bool Recording = true;
 
   private:
     void Report();

@@ -202,6 +202,8 @@ int Ride(const TRideOptions& options) {
         return TrackFailed;
     }
     ApplyOptions(ride, options);
+    // Only the report reads the ride's rows afterwards: printed rows stream.
+    ride.Control.Recording = options.Analysis.Report.has_value();
     return PrintRide(ride.Control, options, envelope);
 }
 

@@ -66,6 +66,13 @@ def hashed_cases(tracks):
     return cases
 
 
+def same_as(tracks):
+    """name -> (full case, runner arguments): a run that must print what the full case recorded."""
+    sweep = ["--sweep", "Friction=0:0.14:0.02", "--sweep", "VZero=0:28:7"] + track("loop", tracks)
+    return {f"sweep-loop.csv with --jobs {jobs}": ("sweep-loop.csv", ["--jobs", jobs] + sweep)
+            for jobs in ["1", "15"]} | {"sweep-loop.csv with --isolate": ("sweep-loop.csv", ["--isolate"] + sweep)}
+
+
 def save_chains(tracks):
     """name -> (start track or None for the built-in one, views of the saves one after another)."""
     chains = {}
@@ -113,10 +120,12 @@ def main():
     full = full_cases(options.tracks)
     hashed = hashed_cases(options.tracks)
     chains = save_chains(options.tracks)
+    alike = same_as(options.tracks)
     outputs = {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         futures = {name: pool.submit(run, options.runner, args) for name, args in {**full, **hashed}.items()}
         futures.update({name: pool.submit(ride_chain, options.runner, *chain) for name, chain in chains.items()})
+        futures.update({name: pool.submit(run, options.runner, args) for name, (_, args) in alike.items()})
         for name, future in futures.items():
             outputs[name] = future.result()
 
@@ -132,6 +141,10 @@ def main():
         return 0
 
     failures = 0
+    for name, (full, _) in alike.items():
+        if outputs[name] != outputs[full]:
+            print(f"DIFFERS {name} from {full}")
+            failures += 1
     for name, data in sorted(files.items()):
         path = os.path.join(options.golden, name)
         try:
