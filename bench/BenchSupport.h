@@ -63,18 +63,6 @@ struct ShownForm {
     TForm1 Form{TStartMode::Manual};
 };
 
-// The hidden window over a view of the designed size with the built-in track, as the runner builds it,
-// and a clock whose sleeps return at once.
-struct HiddenRide {
-    HiddenRide() {
-        Form.ui->Image1->resize(800, 305);
-        Form.CreateCoaster();
-        Form.ShowProperties();
-    }
-    InstantClock Clock;
-    TForm1 Form{TStartMode::Manual};
-};
-
 // Runs the ride runner built beside the benchmarks with Arguments once per iteration, its rows going to
 // /dev/null; a run that does not end with status 0 ends the benchmark with Failure.
 inline void TimeRunner(benchmark::State& state, QList<QByteArray> arguments, const char* failure) {

@@ -1,21 +1,25 @@
-// The ride runner's speed: a whole ride of the built-in track by zephyrant-ride as a process of its own
-// (within 100 ms is the aim), and the rows per second of its step loop alone: the window's Step and the
-// report's values on a hidden window, without pacing.
+// The ride runner's speed: a whole ride of the sample loop by zephyrant-ride as a process of its own
+// (within 10 ms is the aim), and the steps per second of the ride controller alone: the step and its
+// report row, no window, no pacing (at least a million is the aim).
 #include "BenchSupport.h"
-#include "app/RunReports.h"
-#include "app/U_Zephyrant6.h"
+#include "sim/RideControl.h"
+#include "tools/SampleTracks.h"
+
+#include <QTemporaryDir>
 
 namespace {
 
 void BM_StepLoop(benchmark::State& state) {
-    HiddenRide ride;
-    TForm1& form = ride.Form;
+    TCoasterModel coaster(800, 305);
+    TRideControl ride(coaster);
+    // Rows are streamed, as the runner prints them.
+    ride.Recording = false;
+    ride.ShowProperties();
     int64_t rows = 0;
     for (auto _ : state) {
-        Untimed(state, [&] { form.ResetBtnClick(); });
-        while (form.Coaster->Running) {
-            form.StepBtnClick();
-            benchmark::DoNotOptimize(MakeRunReport(*form.Coaster));
+        Untimed(state, [&] { ride.Reset(); });
+        while (ride.Step()) {
+            benchmark::DoNotOptimize(MakeRunReport(coaster));
             ++rows;
         }
     }
@@ -24,7 +28,10 @@ void BM_StepLoop(benchmark::State& state) {
 BENCHMARK(BM_StepLoop)->Unit(benchmark::kMillisecond);
 
 void BM_RideProcess(benchmark::State& state) {
-    TimeRunner(state, {}, "zephyrant-ride did not ride to the end");
+    QTemporaryDir dir;
+    const QString track = dir.filePath("loop.coaster");
+    WriteSampleTrack(SampleTracks().front(), track);
+    TimeRunner(state, {track.toLocal8Bit()}, "zephyrant-ride did not ride to the end");
 }
 BENCHMARK(BM_RideProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
