@@ -13,7 +13,16 @@
 #include <QVBoxLayout>
 
 namespace {
+
 constexpr int TimeRole = Qt::UserRole;
+
+// How the window's ride stands; a ride asked for its report is at rest.
+TRideEnd RideEndOf(const TForm1& form) {
+    const TCoaster& c = *form.Coaster;
+    if (c.Running) return TRideEnd::Paused;
+    return c.DesignMode ? TRideEnd::Stopped : TRideEnd::Ended;
+}
+
 } // namespace
 
 TRideReportDialog::TRideReportDialog(QWidget* parent) : QDialog(parent), FLines(new QListWidget(this)) {
@@ -52,9 +61,9 @@ TRideReportDialog& RideReportDialogOf(TForm1& form) {
     return *dialog;
 }
 
-TRideReport RideReportOf(const TForm1& form, const TEnvelope& envelope) {
+TRideReport RideReportOf(const TForm1& form, const TEnvelope& envelope, TRideEnd end) {
     const TCoaster& c = *form.Coaster;
-    return MakeRideReport(form.Ride.Rows(), {c.Scale, c.Constrained != 0}, envelope);
+    return MakeRideReport(form.Ride.Rows(), {c.Scale, c.Constrained != 0, end}, envelope);
 }
 
 void ShowRideReport(TForm1& form) {
@@ -62,7 +71,7 @@ void ShowRideReport(TForm1& form) {
     // The report is of a ride at rest: a running one pauses, as Pause does.
     if (form.Riding()) form.StopBtnClick();
     TRideReportDialog& dialog = RideReportDialogOf(form);
-    dialog.ShowReport(RideReportOf(form, DefaultEnvelope()));
+    dialog.ShowReport(RideReportOf(form, DefaultEnvelope(), RideEndOf(form)));
     dialog.show();
     dialog.raise();
 }

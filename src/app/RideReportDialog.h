@@ -27,8 +27,8 @@ class TRideReportDialog : public QDialog {
     QString FText;
 };
 
-// The report of the window's ride: the rows recorded since the last reset.
-TRideReport RideReportOf(const TForm1& form, const TEnvelope& envelope);
+// The report of the window's ride: the rows recorded since the last reset, standing as End says.
+TRideReport RideReportOf(const TForm1& form, const TEnvelope& envelope, TRideEnd end);
 // The window's dialog of the report; created at its first use.
 TRideReportDialog& RideReportDialogOf(TForm1& form);
 // Ride > Ride report: pauses a running ride and shows the report of the rows recorded since the last

@@ -123,7 +123,9 @@ TEnvelope ChosenEnvelope(const TAnalysisOptions& options) {
 }
 
 void PrintRideReport(const TForm1& form, TReportFormat format, const TEnvelope& envelope) {
-    const TRideReport report = RideReportOf(form, envelope);
+    // The runner steps until the ride ends or the step limit is reached.
+    const TRideEnd end = form.Coaster->Running ? TRideEnd::Cut : TRideEnd::Ended;
+    const TRideReport report = RideReportOf(form, envelope, end);
     switch (format) {
     case TReportFormat::Json:
         std::fputs(RideReportJson(report).c_str(), stdout);

@@ -1,5 +1,6 @@
 #pragma once
-// The runner's ride report and parameter sweeps: their options, and the report of a ride that ended.
+// The runner's ride report and parameter sweeps: their options, and the report of a ride that ended
+// or that the step limit cut.
 #include "analysis/Envelope.h"
 #include "tools/RideParameters.h"
 
@@ -36,5 +37,6 @@ void CheckAnalysisOptions(const TAnalysisOptions& options, bool summary, bool sa
 
 // The --envelope table or the built-in one; throws std::runtime_error when it cannot be read.
 TEnvelope ChosenEnvelope(const TAnalysisOptions& options);
-// The report of the window's ride, from its recorded rows, on standard output.
+// The report of the window's ride, from its recorded rows, on standard output; a coaster still
+// running was cut by the step limit.
 void PrintRideReport(const TForm1& form, TReportFormat format, const TEnvelope& envelope);
