@@ -2,6 +2,7 @@
 #include "app/U_Zephyrant6.h"
 
 #include "app/DebugRows.h"
+#include "app/RideReportDialog.h"
 #include "core/U_CoasterB.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -94,6 +95,8 @@ void TForm1::StartBtnClick() {
         }
         ++n;
     } while (Riding());
+    // A pause ends the loop without a step to report.
+    FollowRideReport(*this);
     if (ui->TimeloopBox->isChecked()) ShowLoopTime(clock.PerformanceCounter() - start, frequency, n);
 }
 

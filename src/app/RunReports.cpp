@@ -2,6 +2,7 @@
 #include "app/RunReports.h"
 
 #include "app/DebugRows.h"
+#include "app/RideReportDialog.h"
 #include "app/U_Zephyrant6.h"
 #include "charts/Replay.h"
 #include "core/U_CoasterB.h"
@@ -67,6 +68,7 @@ void TForm1::ReportValues() {
     if (r.RunTime == 0 || (!Coaster->OnChain && Coaster->CartPos.X < Coaster->TrackEndX))
         ReportExtremes(locale, r);
     if (ui->DebugBox->isChecked()) DebugRows->Write(++StepCount, r);
+    FollowRideReport(*this);
 }
 
 void TForm1::ShowRunValues(const QLocale& locale, const TRunReport& r) {

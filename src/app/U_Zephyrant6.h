@@ -26,6 +26,7 @@ class TPreferences;
 class TEditHistory;
 class TTrackSnapshot;
 class TRideCharts;
+class TRideReportDialog;
 class TUpDown;
 namespace Ui {
 class TForm1;
@@ -165,6 +166,8 @@ class TForm1 : public QMainWindow {
     TReplay Replay;
     // The ride charts window, made at its first opening.
     TRideCharts* Charts = nullptr;
+    // The ride report window, made at its first opening.
+    TRideReportDialog* ReportDialog = nullptr;
     // The stop flag: nonzero asks a running loop to end at its next check.
     int Tag = 0;
     uint8_t Paused = 0;

@@ -16,7 +16,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
@@ -571,9 +573,11 @@ TEST_F(RideReportWindow, TheDialogShowsTheLinesCopiesThemAndNamesAChosenMoment) 
     const TRideReport report = MakeRideReport(Form.Ride.Rows(), {Coaster().Scale, false}, DefaultEnvelope());
     EXPECT_EQ(dialog.Text(), RideReportText(report));
     QApplication::clipboard()->clear();
+    EXPECT_EQ(dialog.StatusBar()->currentMessage(), "");
     for (QPushButton* button : dialog.findChildren<QPushButton*>())
         if (button->text() == "Copy") button->click();
     EXPECT_EQ(QApplication::clipboard()->text(), RideReportText(report));
+    EXPECT_EQ(dialog.StatusBar()->currentMessage(), "Copied");
 
     QSignalSpy chosen(&dialog, &TRideReportDialog::runTimeChosen);
     QListWidget* lines = dialog.Lines();
@@ -599,7 +603,7 @@ TEST_F(RideReportWindow, ChoosingAMomentReplaysTheRideThere) {
     ASSERT_NE(report.GMax.Time, Form.Ride.Rows().back().RunTime);
     QListWidget* lines = RideReportDialogOf(Form).Lines();
     for (int i = 0; i < lines->count(); ++i)
-        if (lines->item(i)->text().startsWith("G-force maximum"))
+        if (lines->item(i)->text().startsWith(ChoosableMark + "G-force maximum"))
             emit lines->itemActivated(lines->item(i));
     EXPECT_EQ(ui.Runrptlbl->text(), " " + FormatN(report.GMax.Time, 5, 1) + " ");
 }
@@ -615,6 +619,88 @@ TEST_F(RideReportWindow, AskingDuringARidePausesIt) {
     EXPECT_EQ(Form.Paused, 1);
     EXPECT_EQ(Form.Tag, 1);
     EXPECT_TRUE(RideReportDialogOf(Form).Text().startsWith("Ride time: 1.40 s (20 steps)\nEnd: paused,"));
+}
+
+// The lines that name a moment are marked; the others are not, and Copy copies the lines unmarked.
+TEST_F(RideReportWindow, TheLinesThatCanBeChosenAreMarked) {
+    StartUp();
+    ShowRideReport(Form);
+    const std::vector<TReportLine> expected =
+        RideReportLines(MakeRideReport(Form.Ride.Rows(), {Coaster().Scale, false}, DefaultEnvelope()));
+    QListWidget* lines = RideReportDialogOf(Form).Lines();
+    ASSERT_EQ(size_t(lines->count()), expected.size());
+    for (int i = 0; i < lines->count(); ++i) {
+        SCOPED_TRACE(expected[i].Text.toStdString());
+        EXPECT_EQ(lines->item(i)->text(), (expected[i].Time ? ChoosableMark : QString()) + expected[i].Text);
+    }
+    EXPECT_FALSE(RideReportDialogOf(Form).Text().contains(ChoosableMark));
+}
+
+// A narrow window wraps the long lines instead of cutting them or scrolling sideways.
+TEST_F(RideReportWindow, LongLinesWrapToTheWindowsWidth) {
+    StartUp();
+    ShowRideReport(Form);
+    TRideReportDialog& dialog = RideReportDialogOf(Form);
+    dialog.resize(320, 600);
+    QApplication::processEvents();
+    QListWidget* lines = dialog.Lines();
+    const int lineHeight = lines->fontMetrics().height();
+    int wrapped = 0;
+    for (int i = 0; i < lines->count(); ++i) {
+        const QRect rect = lines->visualItemRect(lines->item(i));
+        SCOPED_TRACE(lines->item(i)->text().toStdString());
+        EXPECT_LE(rect.right(), lines->viewport()->width());
+        if (lines->fontMetrics().horizontalAdvance(lines->item(i)->text()) > 2 * lines->viewport()->width()) {
+            EXPECT_GE(rect.height(), 2 * lineHeight);
+            ++wrapped;
+        }
+    }
+    EXPECT_GT(wrapped, 0);
+    EXPECT_FALSE(lines->horizontalScrollBar()->isVisible());
+}
+
+// While open, the window follows the ride: in progress while it runs, its report when it ends, when
+// it pauses and when it is reset.
+TEST_F(RideReportWindow, AnOpenReportFollowsTheRide) {
+    StartUp();
+    ShowRideReport(Form);
+    TRideReportDialog& dialog = RideReportDialogOf(Form);
+    const auto reportNow = [&](TRideEnd end) {
+        return RideReportText(
+            MakeRideReport(Form.Ride.Rows(), {Coaster().Scale, false, end}, DefaultEnvelope()));
+    };
+    EXPECT_EQ(dialog.Text(), reportNow(TRideEnd::Ended));
+    EXPECT_TRUE(dialog.Text().contains("End: the ride ended by itself\n"));
+
+    QString duringRide;
+    DuringNextLoop([&] { duringRide = dialog.Text(); });
+    Click(ui.StartBtn);
+    EXPECT_EQ(duringRide, "Ride in progress: the report follows when the ride ends or is paused\n");
+    ASSERT_FALSE(Coaster().Running);
+    EXPECT_EQ(dialog.Text(), reportNow(TRideEnd::Ended));
+    EXPECT_EQ(
+        dialog.Lines()->count(),
+        int(LinesOf(MakeRideReport(Form.Ride.Rows(), {Coaster().Scale, false}, DefaultEnvelope())).size()));
+
+    DuringNextLoop([&] { Click(ui.StopBtn); });
+    Click(ui.StartBtn);
+    ASSERT_TRUE(Coaster().Running);
+    EXPECT_EQ(dialog.Text(), reportNow(TRideEnd::Paused));
+    EXPECT_TRUE(dialog.Text().startsWith(QStringLiteral("Ride time: %1 s (%2 steps)\nEnd: paused")
+                                             .arg(FormatF(Coaster().RunTime, 1, 2))
+                                             .arg(StepsBeforeEvents)));
+    Click(ui.StepBtn);
+    EXPECT_TRUE(dialog.Text().contains(QStringLiteral("(%1 steps)").arg(StepsBeforeEvents + 1)));
+
+    Click(ui.ResetBtn);
+    EXPECT_TRUE(dialog.Text().startsWith("Ride time: 0.00 s (0 steps)\n")) << dialog.Text().toStdString();
+
+    // A closed window is left alone, and shows the ride afresh when opened again.
+    dialog.close();
+    Click(ui.StartBtn);
+    EXPECT_TRUE(dialog.Text().startsWith("Ride time: 0.00 s (0 steps)\n"));
+    ShowRideReport(Form);
+    EXPECT_EQ(dialog.Text(), reportNow(TRideEnd::Ended));
 }
 
 // A click on the track stops the ride for design: the report does not say it ended by itself.
