@@ -18,11 +18,17 @@ namespace {
 constexpr int TimeRole = Qt::UserRole;
 constexpr int CopiedShownMs = 3000;
 
-// How the window's ride stands; none while a run loop goes.
+// A run loop is going; outside one, a repaint may have set the coaster running again.
+bool RunLoopGoing(const TForm1& form) {
+    return form.RunLoops > 0 && form.Riding();
+}
+
+// How the window's ride stands; none while a run loop goes. A ride not running that did not end by
+// itself was stopped by a click on the track or an undo.
 std::optional<TRideEnd> RideEndOf(const TForm1& form) {
-    const TCoaster& c = *form.Coaster;
-    if (c.Running) return form.Riding() ? std::nullopt : std::optional(TRideEnd::Paused);
-    return c.DesignMode ? TRideEnd::Stopped : TRideEnd::Ended;
+    if (form.RideEnded) return TRideEnd::Ended;
+    if (RunLoopGoing(form)) return std::nullopt;
+    return form.Coaster->Running ? TRideEnd::Paused : TRideEnd::Stopped;
 }
 
 } // namespace
@@ -105,7 +111,7 @@ TRideReport RideReportOf(const TForm1& form, const TEnvelope& envelope, TRideEnd
 void ShowRideReport(TForm1& form) {
     if (!form.Coaster) return;
     // The report is of a ride at rest: a running one pauses, as Pause does.
-    if (form.Riding()) form.StopBtnClick();
+    if (RunLoopGoing(form)) form.StopBtnClick();
     TRideReportDialog& dialog = RideReportDialogOf(form);
     dialog.ShowRide(form);
     dialog.show();

@@ -127,6 +127,7 @@ void TForm1::StepBtnClick() {
         return;
     }
     Coaster->Running = Coaster->MoveCart() ? 1 : 0;
+    RideEnded = !Coaster->Running;
     if (!Coaster->Running) {
         Coaster->SetAccelTang(0);
         Coaster->SetVelocity(0);
@@ -147,6 +148,7 @@ void TForm1::ResetBtnClick() {
     Coaster->ResetRun(ui->MaxflyUD->Position());
     Coaster->DrawCarts();
     Paused = 0;
+    RideEnded = false;
     RestartExtremes();
     Ride.Clear(RideFrameOf(*Coaster));
     ReportValues();

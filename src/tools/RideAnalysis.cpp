@@ -124,7 +124,7 @@ TEnvelope ChosenEnvelope(const TAnalysisOptions& options) {
 
 void PrintRideReport(const TForm1& form, TReportFormat format, const TEnvelope& envelope) {
     // The runner steps until the ride ends or the step limit is reached.
-    const TRideEnd end = form.Coaster->Running ? TRideEnd::Cut : TRideEnd::Ended;
+    const TRideEnd end = form.RideEnded ? TRideEnd::Ended : TRideEnd::Cut;
     const TRideReport report = RideReportOf(form, envelope, end);
     switch (format) {
     case TReportFormat::Json:

@@ -37,6 +37,6 @@ void CheckAnalysisOptions(const TAnalysisOptions& options, bool summary, bool sa
 
 // The --envelope table or the built-in one; throws std::runtime_error when it cannot be read.
 TEnvelope ChosenEnvelope(const TAnalysisOptions& options);
-// The report of the window's ride, from its recorded rows, on standard output; a coaster still
-// running was cut by the step limit.
+// The report of the window's ride, from its recorded rows, on standard output; a ride that did not
+// end by itself was cut by the step limit.
 void PrintRideReport(const TForm1& form, TReportFormat format, const TEnvelope& envelope);

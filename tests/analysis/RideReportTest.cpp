@@ -608,17 +608,17 @@ TEST_F(RideReportWindow, ChoosingAMomentReplaysTheRideThere) {
     EXPECT_EQ(ui.Runrptlbl->text(), " " + FormatN(report.GMax.Time, 5, 1) + " ");
 }
 
-// A ride going on when the report is asked for pauses, and its report covers the rows so far.
+// A ride going on when the report is asked for pauses, and its report covers the rows so far: the
+// loop's first events come after its third step of 0.07 s.
 TEST_F(RideReportWindow, AskingDuringARidePausesIt) {
     StartUp();
-    Form.ResetBtnClick();
-    Form.Tag = 0;
-    for (int i = 0; i < 20; ++i)
-        Form.StepBtnClick();
-    ShowRideReport(Form);
+    DuringNextLoop([&] { ShowRideReport(Form); });
+    Click(ui.StartBtn);
     EXPECT_EQ(Form.Paused, 1);
     EXPECT_EQ(Form.Tag, 1);
-    EXPECT_TRUE(RideReportDialogOf(Form).Text().startsWith("Ride time: 1.40 s (20 steps)\nEnd: paused,"));
+    EXPECT_TRUE(Coaster().Running);
+    EXPECT_TRUE(RideReportDialogOf(Form).Text().startsWith("Ride time: 0.21 s (3 steps)\nEnd: paused,"))
+        << RideReportDialogOf(Form).Text().toStdString();
 }
 
 // The lines that name a moment are marked; the others are not, and Copy copies the lines unmarked.
@@ -713,4 +713,20 @@ TEST_F(RideReportWindow, ARideStoppedForDesignIsNotCalledEnded) {
     EXPECT_TRUE(RideReportDialogOf(Form).Text().contains(
         "End: stopped for design, not ended by itself: the figures cover the steps ridden\n"))
         << RideReportDialogOf(Form).Text().toStdString();
+}
+
+// Drawing the carts sets the coaster running again, as a repaint after the ride's end does: the
+// report still says that the ride ended, and asking for it leaves the ended ride unpaused, so that
+// Start begins a new one.
+TEST_F(RideReportWindow, ARepaintAfterTheEndLeavesTheRideEnded) {
+    StartUp();
+    Coaster().Redraw();
+    ASSERT_TRUE(Coaster().Running);
+    ShowRideReport(Form);
+    EXPECT_TRUE(RideReportDialogOf(Form).Text().contains("\nEnd: the ride ended by itself\n"))
+        << RideReportDialogOf(Form).Text().toStdString();
+    EXPECT_EQ(Form.Paused, 0);
+    Form.ResetBtnClick();
+    ShowRideReport(Form);
+    EXPECT_TRUE(RideReportDialogOf(Form).Text().contains("\nEnd: paused,"));
 }
