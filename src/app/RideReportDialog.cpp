@@ -18,16 +18,11 @@ namespace {
 constexpr int TimeRole = Qt::UserRole;
 constexpr int CopiedShownMs = 3000;
 
-// A run loop is going; outside one, a repaint may have set the coaster running again.
-bool RunLoopGoing(const TForm1& form) {
-    return form.RunLoops > 0 && form.Riding();
-}
-
 // How the window's ride stands; none while a run loop goes. A ride not running that did not end by
 // itself was stopped by a click on the track or an undo.
 std::optional<TRideEnd> RideEndOf(const TForm1& form) {
     if (form.RideEnded) return TRideEnd::Ended;
-    if (RunLoopGoing(form)) return std::nullopt;
+    if (form.Riding()) return std::nullopt;
     return form.Coaster->Running ? TRideEnd::Paused : TRideEnd::Stopped;
 }
 
@@ -111,7 +106,7 @@ TRideReport RideReportOf(const TForm1& form, const TEnvelope& envelope, TRideEnd
 void ShowRideReport(TForm1& form) {
     if (!form.Coaster) return;
     // The report is of a ride at rest: a running one pauses, as Pause does.
-    if (RunLoopGoing(form)) form.StopBtnClick();
+    if (form.Riding()) form.StopBtnClick();
     TRideReportDialog& dialog = RideReportDialogOf(form);
     dialog.ShowRide(form);
     dialog.show();

@@ -116,8 +116,9 @@ void TForm1::StopBtnClick() {
     Tag = 1;
 }
 
+// Outside a loop a repaint sets the coaster running again, also after its ride has ended.
 bool TForm1::Riding() const {
-    return Tag == 0 && Coaster && Coaster->Running;
+    return RunLoops > 0 && Tag == 0 && Coaster && Coaster->Running;
 }
 
 void TForm1::StepBtnClick() {

@@ -726,6 +726,13 @@ TEST_F(RideReportWindow, ARepaintAfterTheEndLeavesTheRideEnded) {
     EXPECT_TRUE(RideReportDialogOf(Form).Text().contains("\nEnd: the ride ended by itself\n"))
         << RideReportDialogOf(Form).Text().toStdString();
     EXPECT_EQ(Form.Paused, 0);
+    // Its moments can still be chosen.
+    const TRideReport report = MakeRideReport(Form.Ride.Rows(), {Coaster().Scale, false}, DefaultEnvelope());
+    QListWidget* lines = RideReportDialogOf(Form).Lines();
+    for (int i = 0; i < lines->count(); ++i)
+        if (lines->item(i)->text().startsWith(ChoosableMark + "G-force maximum"))
+            emit lines->itemActivated(lines->item(i));
+    EXPECT_EQ(ui.Runrptlbl->text(), " " + FormatN(report.GMax.Time, 5, 1) + " ");
     Form.ResetBtnClick();
     ShowRideReport(Form);
     EXPECT_TRUE(RideReportDialogOf(Form).Text().contains("\nEnd: paused,"));
