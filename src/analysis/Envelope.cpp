@@ -6,7 +6,9 @@
 
 namespace {
 
-constexpr char Heading[] = "duration_s,lowest_g,highest_g";
+constexpr char Heading[] = "duration_s,lowest_g,highest_g,checked";
+// The heading of tables written before the rows said what was checked.
+constexpr char UncheckedHeading[] = "duration_s,lowest_g,highest_g";
 constexpr char SourceKey[] = "source,";
 
 [[noreturn]] void Refuse(int line, const QString& what) {
@@ -20,12 +22,23 @@ double ParseNumber(const QString& text, int line) {
     return value;
 }
 
-TEnvelopeRow ParseRow(const QString& text, int line) {
+void ParseChecked(const QString& text, int line, TEnvelopeRow& row) {
+    const QString checked = text.trimmed();
+    if (checked != "yes" && checked != "no" && checked != "lowest" && checked != "highest")
+        Refuse(line, QStringLiteral("checked is yes, no, lowest or highest, not '%1'").arg(checked));
+    row.LowestChecked = checked == "yes" || checked == "lowest";
+    row.HighestChecked = checked == "yes" || checked == "highest";
+}
+
+TEnvelopeRow ParseRow(const QString& text, int line, bool withChecked) {
     const QStringList fields = text.split(',');
-    if (fields.size() != 3)
-        Refuse(line, QStringLiteral("a row has three numbers: duration, lowest, highest"));
-    const TEnvelopeRow row{ParseNumber(fields[0], line), ParseNumber(fields[1], line),
-                           ParseNumber(fields[2], line)};
+    if (fields.size() != (withChecked ? 4 : 3))
+        Refuse(line, withChecked ? QStringLiteral("a row has three numbers and checked: duration, lowest, "
+                                                  "highest, checked")
+                                 : QStringLiteral("a row has three numbers: duration, lowest, highest"));
+    TEnvelopeRow row{ParseNumber(fields[0], line), ParseNumber(fields[1], line),
+                     ParseNumber(fields[2], line)};
+    if (withChecked) ParseChecked(fields[3], line, row);
     if (row.Duration < 0) Refuse(line, QStringLiteral("a duration is never negative"));
     if (row.Lowest >= row.Highest) Refuse(line, QStringLiteral("the lowest G must lie below the highest"));
     return row;
@@ -35,7 +48,7 @@ TEnvelopeRow ParseRow(const QString& text, int line) {
 
 TEnvelope ParseEnvelope(const QString& text) {
     TEnvelope envelope;
-    bool headingSeen = false;
+    bool headingSeen = false, withChecked = false;
     const QStringList lines = text.split('\n');
     for (int i = 0; i < lines.size(); ++i) {
         const QString line = lines[i].trimmed();
@@ -43,12 +56,13 @@ TEnvelope ParseEnvelope(const QString& text) {
         if (line.isEmpty() || line.startsWith('#')) continue;
         if (line.startsWith(SourceKey)) {
             envelope.Source = line.mid(int(sizeof SourceKey) - 1).trimmed();
-        } else if (line == Heading) {
+        } else if (line == Heading || line == UncheckedHeading) {
             headingSeen = true;
+            withChecked = line == Heading;
         } else if (!headingSeen) {
             Refuse(number, QStringLiteral("the rows come under the heading %1").arg(Heading));
         } else {
-            const TEnvelopeRow row = ParseRow(line, number);
+            const TEnvelopeRow row = ParseRow(line, number, withChecked);
             if (!envelope.Rows.empty() && row.Duration <= envelope.Rows.back().Duration)
                 Refuse(number, QStringLiteral("the durations must grow from row to row"));
             envelope.Rows.push_back(row);

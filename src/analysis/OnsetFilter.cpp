@@ -34,7 +34,7 @@ TBiquad LowPassSection(double cutoff, double sampleRate, double q) {
 } // namespace
 
 double OnsetCutoff(double sampleRate) {
-    return std::min(OnsetCutoffHz, sampleRate / 4);
+    return std::min(OnsetCutoffHz, sampleRate / SamplesPerCutoffPeriod);
 }
 
 std::vector<double> LowPass(std::span<const double> samples, double sampleRate) {

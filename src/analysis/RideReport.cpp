@@ -14,12 +14,13 @@ double StepLength(std::span<const TRunReport> rows, size_t k) {
     return static_cast<double>(rows[k].RunTime) - rows[k - 1].RunTime;
 }
 
-// The runs of consecutive steps whose rows satisfy the test; a run starts where its first step starts.
+// The runs of consecutive steps that satisfy the test (given a row's index); a run starts where its
+// first step starts.
 template <typename Test> std::vector<TInterval> Runs(std::span<const TRunReport> rows, Test test) {
     std::vector<TInterval> runs;
     bool inRun = false;
     for (size_t k = 1; k < rows.size(); ++k) {
-        if (!test(rows[k])) {
+        if (!test(k)) {
             inRun = false;
             continue;
         }
@@ -107,14 +108,14 @@ class TMonotonicQueue {
 };
 
 // The first step at which the G-force held over the row's duration leaves the row's bounds. The
-// window of step k holds the latest steps that together last the duration; a quarter step of leeway
-// keeps the rounding of the run time from dropping a step.
+// window of step k holds the fewest latest steps whose durations, the differences of their rows' run
+// times, add up to the duration or more.
 std::optional<TEnvelopeExit> ExitOfRow(const TGTrace& trace, const TEnvelopeRow& row) {
     const std::vector<double>& t = trace.Time;
     TMonotonicQueue lows(trace.G, true), highs(trace.G, false);
+    const double duration = row.Duration;
     size_t start = 1;
     for (size_t k = 1; k < t.size(); ++k) {
-        const double tolerance = (t[k] - t[k - 1]) / 4, duration = row.Duration - tolerance;
         while (start < k && t[k] - t[start] >= duration)
             ++start;
         lows.Push(k);
@@ -132,12 +133,37 @@ std::optional<TEnvelopeExit> ExitOfRow(const TGTrace& trace, const TEnvelopeRow&
 
 // The train leaves the track where it would fall more slowly than the track drops away beneath it
 // when upright (travelling rightwards: the track angle from straight up, included, to straight down),
-// and where the G-force turns negative when upside down; a hop is such a step that does not fly off
-// for good. The row's angle is the track's there, on the track and in a hop.
-bool IsHopping(const TRunReport& r) {
+// and where the G-force turns negative when upside down: a step off the track that has not flown off
+// for good. The row's angle is the track's there, on the track and off it.
+bool IsOffTrack(const TRunReport& r) {
     constexpr float HalfPi = static_cast<float>(std::numbers::pi / 2);
     const bool upright = r.Theta >= -HalfPi && r.Theta < HalfPi;
     return !r.OnChain && !r.Flying && (upright ? r.FlyHeight > 0 : r.GForce < 0);
+}
+
+// The steps of the hops: off the track and back on it before the train flies off or the ride ends.
+std::vector<bool> HopSteps(std::span<const TRunReport> rows) {
+    std::vector<bool> hop(rows.size());
+    bool landsLater = false;
+    for (size_t k = rows.size(); k-- > 1;) {
+        if (IsOffTrack(rows[k]))
+            hop[k] = landsLater;
+        else
+            landsLater = !rows[k].Flying;
+    }
+    return hop;
+}
+
+// The last lift-off, which ends in flying off: from the first flying step back over the steps off the
+// track before it.
+std::optional<TFlyOff> FindFlyOff(std::span<const TRunReport> rows, float scale) {
+    const auto flying =
+        std::find_if(rows.begin() + 1, rows.end(), [](const TRunReport& r) { return r.Flying; });
+    if (flying == rows.end()) return std::nullopt;
+    size_t first = static_cast<size_t>(flying - rows.begin());
+    while (first > 1 && IsOffTrack(rows[first - 1]))
+        --first;
+    return TFlyOff{rows[first - 1].RunTime, ToWorld(rows.back().FlyHeight, scale)};
 }
 
 } // namespace
@@ -176,7 +202,8 @@ float GreatestHeight(const std::vector<TInterval>& intervals) {
 TRideReport MakeRideReport(std::span<const TRunReport> rows, const TRideSetting& setting,
                            const TEnvelope& envelope) {
     TRideReport report;
-    report.EnvelopeSource = envelope.Source;
+    report.Envelope = envelope;
+    report.End = setting.End;
     if (rows.empty()) return report;
     report.Steps = static_cast<int32_t>(rows.size() - 1);
     report.RideTime = static_cast<float>(static_cast<double>(rows.back().RunTime) - rows.front().RunTime);
@@ -202,17 +229,20 @@ TRideReport MakeRideReport(std::span<const TRunReport> rows, const TRideSetting&
                 report.TimeAbove[i] = static_cast<float>(report.TimeAbove[i] + dt);
         if (rows[k].GForce < 0) report.TimeBelowZero = static_cast<float>(report.TimeBelowZero + dt);
     }
-    report.Airtime = Runs(rows, [](const TRunReport& r) { return r.GForce < 0; });
+    report.Airtime = Runs(rows, [rows](size_t k) { return rows[k].GForce < 0; });
     // On the chain the height off the track is not worked out; a flying train never lands.
     if (!setting.Constrained) {
-        report.Hops = Runs(rows, IsHopping);
+        const std::vector<bool> hop = HopSteps(rows);
+        report.Hops = Runs(rows, [&hop](size_t k) { return hop[k]; });
         MeasureHopHeights(rows, setting.Scale, report.Hops);
+        report.FlyOff = FindFlyOff(rows, setting.Scale);
     }
     report.OnsetPeak = PeakOnset(steps, report.OnsetCutoff);
     report.EnvelopeExit = FindEnvelopeExit(rows, envelope);
     return report;
 }
 
-TRideReport RideReportOf(const TCoasterModel& c, const TRideRecorder& ride, const TEnvelope& envelope) {
-    return MakeRideReport(ride.Rows(), {c.Scale, c.Constrained != 0}, envelope);
+TRideReport RideReportOf(const TCoasterModel& c, const TRideRecorder& ride, const TEnvelope& envelope,
+                         TRideEnd end) {
+    return MakeRideReport(ride.Rows(), {c.Scale, c.Constrained != 0, end}, envelope);
 }

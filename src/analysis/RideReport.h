@@ -10,16 +10,32 @@
 #include <span>
 #include <vector>
 
+// How the ride stands at its last row.
+enum class TRideEnd {
+    Ended,   // the motion step ended it: the train came to rest, left the view or crashed
+    Paused,  // it goes on at the next Start or Step
+    Cut,     // a limit on the steps stopped it before it ended (the runner's --max-steps)
+    Stopped, // a click on the track or an undo stopped it for design
+};
+
 // What the rows do not say about the ride.
 struct TRideSetting {
     float Scale = 1;          // pixels per world unit: the rows' FlyHeight is in pixels
     bool Constrained = false; // a constrained train never leaves the track
+    TRideEnd End = TRideEnd::Ended;
 };
 
 struct TInterval {
     float Start = 0, End = 0; // seconds of ride time
     float Height = 0;         // a hop's greatest height off the track, world units
     double Length() const { return static_cast<double>(End) - Start; }
+};
+
+// The train leaving the track for good: when its last lift-off began, and its height off the track
+// at the last row (world units), which the rows keep from the step it flew off.
+struct TFlyOff {
+    float Time = 0;
+    float Height = 0;
 };
 
 // A figure with the moment it was reached.
@@ -40,6 +56,7 @@ struct TEnvelopeExit {
 struct TRideReport {
     int32_t Steps = 0;
     float RideTime = 0;
+    TRideEnd End = TRideEnd::Ended;
     float Distance = 0;
     TMoment TopSpeed;
     TMoment Highest, Lowest; // the lead cart's height
@@ -49,11 +66,13 @@ struct TRideReport {
     float TimeBelowZero = 0;
     // The riders lifted from their seats (G below 0), and the train off the track and landing again.
     std::vector<TInterval> Airtime, Hops;
+    std::optional<TFlyOff> FlyOff;
     // The greatest rate of change of the filtered G-force, g per second, and the filter's corner.
     TMoment OnsetPeak;
     float OnsetCutoff = 0;
     std::optional<TEnvelopeExit> EnvelopeExit;
-    QString EnvelopeSource;
+    // The table the verdict judges by.
+    TEnvelope Envelope;
 };
 
 constexpr int GThresholds[4] = {2, 3, 4, 5};
@@ -70,5 +89,6 @@ float GreatestHeight(const std::vector<TInterval>& intervals);
 
 class TCoasterModel;
 class TRideRecorder;
-// The report of the ride recorded since the model's last reset.
-TRideReport RideReportOf(const TCoasterModel& coaster, const TRideRecorder& ride, const TEnvelope& envelope);
+// The report of the ride recorded since the model's last reset, which stands as End says.
+TRideReport RideReportOf(const TCoasterModel& coaster, const TRideRecorder& ride, const TEnvelope& envelope,
+                         TRideEnd end);

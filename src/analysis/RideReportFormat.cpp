@@ -1,7 +1,9 @@
 #include "analysis/RideReportFormat.h"
 
+#include "analysis/OnsetFilter.h"
 #include "sim/RideCsv.h"
 
+#include <QStringList>
 #include <charconv>
 #include <iterator>
 
@@ -29,6 +31,58 @@ QString Summary(const std::vector<TInterval>& intervals, const QString& noun) {
         .arg(intervals.size())
         .arg(noun)
         .arg(Seconds(TotalLength(intervals)), Seconds(LongestLength(intervals)));
+}
+
+QString EndOf(TRideEnd end) {
+    switch (end) {
+    case TRideEnd::Ended:
+        return QStringLiteral("End: the ride ended by itself");
+    case TRideEnd::Paused:
+        return QStringLiteral("End: paused, the ride has not ended: the figures cover the steps so far");
+    case TRideEnd::Cut:
+        return QStringLiteral("End: cut by the step limit before the ride ended: the figures cover the steps "
+                              "ridden");
+    case TRideEnd::Stopped:
+        return QStringLiteral("End: stopped for design, not ended by itself: the figures cover the steps "
+                              "ridden");
+    }
+    return {};
+}
+
+QString FlyOffLine(const std::optional<TFlyOff>& flyOff) {
+    if (!flyOff) return QStringLiteral("Fly-off: none");
+    return QStringLiteral("Fly-off: left the track for good at %1, %2 world units off it at the last row")
+        .arg(Seconds(flyOff->Time), Fixed(flyOff->Height, 2));
+}
+
+// The filter, and why its corner lies below OnsetCutoffHz when it shows below it.
+QString OnsetFilterText(float cutoff) {
+    if (cutoff <= 0 || Fixed(cutoff, 1) == Fixed(OnsetCutoffHz, 1))
+        return QStringLiteral("%1 at %2 Hz").arg(FilterName, Fixed(cutoff, 1));
+    return QStringLiteral("%1, filtered at %2 Hz: steps too coarse for %3 Hz; use a time step of %4 or less")
+        .arg(FilterName, Fixed(cutoff, 1), Fixed(OnsetCutoffHz, 0), Seconds(OnsetLongestStep));
+}
+
+QString Duration(const TEnvelopeRow& row) {
+    return QString::number(row.Duration) + " s";
+}
+
+// What the verdict judges, and the table's bounds that were not checked against its source.
+QString Scope(const TEnvelope& envelope) {
+    QStringList unchecked;
+    for (const TEnvelopeRow& row : envelope.Rows) {
+        if (!row.LowestChecked && !row.HighestChecked)
+            unchecked << Duration(row);
+        else if (!row.LowestChecked)
+            unchecked << Duration(row) + " lowest";
+        else if (!row.HighestChecked)
+            unchecked << Duration(row) + " highest";
+    }
+    return QStringLiteral(
+               "Scope: the vertical G-force (Gz) alone; not judged: the limits across and along the "
+               "rider (Gx, Gy), the restraint's and the onset's; %1")
+        .arg(unchecked.isEmpty() ? QStringLiteral("every row checked against the source")
+                                 : "rows not checked against the source: " + unchecked.join(", "));
 }
 
 QString Verdict(const TRideReport& r) {
@@ -67,9 +121,15 @@ std::string JsonIntervals(const std::vector<TInterval>& intervals, bool withHeig
     return out + ']';
 }
 
-std::optional<double> IfExit(const TRideReport& r, float TEnvelopeExit::*field) {
-    if (!r.EnvelopeExit) return std::nullopt;
-    return (*r.EnvelopeExit).*field;
+// A figure of a part that a ride may not have: the envelope's exit, the fly-off.
+template <typename Part> std::optional<double> IfThere(const std::optional<Part>& part, float Part::*field) {
+    if (!part) return std::nullopt;
+    return (*part).*field;
+}
+
+template <typename Part> std::optional<float> TimeOf(const std::optional<Part>& part) {
+    if (!part) return std::nullopt;
+    return part->Time;
 }
 
 float Rounded(double value) {
@@ -109,10 +169,14 @@ std::vector<TFigure> RideFigures(const TRideReport& r) {
         {"onsetPeakTime", r.OnsetPeak.Time},
         {"onsetCutoff", r.OnsetCutoff},
         {"withinEnvelope", r.EnvelopeExit ? 0 : 1, true},
-        {"envelopeExitTime", IfExit(r, &TEnvelopeExit::Time)},
-        {"envelopeExitValue", IfExit(r, &TEnvelopeExit::Value)},
-        {"envelopeExitLimit", IfExit(r, &TEnvelopeExit::Limit)},
-        {"envelopeExitDuration", IfExit(r, &TEnvelopeExit::Duration)},
+        {"envelopeExitTime", IfThere(r.EnvelopeExit, &TEnvelopeExit::Time)},
+        {"envelopeExitValue", IfThere(r.EnvelopeExit, &TEnvelopeExit::Value)},
+        {"envelopeExitLimit", IfThere(r.EnvelopeExit, &TEnvelopeExit::Limit)},
+        {"envelopeExitDuration", IfThere(r.EnvelopeExit, &TEnvelopeExit::Duration)},
+        {"ended", r.End == TRideEnd::Ended ? 1 : 0, true},
+        {"flyOff", r.FlyOff ? 1 : 0, true},
+        {"flyOffTime", IfThere(r.FlyOff, &TFlyOff::Time)},
+        {"flyOffHeight", IfThere(r.FlyOff, &TFlyOff::Height)},
     };
 }
 
@@ -144,6 +208,7 @@ std::string RideFiguresRow(const TRideReport& report) {
 std::vector<TReportLine> RideReportLines(const TRideReport& r) {
     std::vector<TReportLine> lines = {
         {QStringLiteral("Ride time: %1 (%2 steps)").arg(Seconds(r.RideTime)).arg(r.Steps), {}},
+        {EndOf(r.End), {}},
         {QStringLiteral("Distance: %1 world units").arg(Fixed(r.Distance, 1)), {}},
         {QStringLiteral("Top speed: %1 world units/s at %2")
              .arg(Fixed(r.TopSpeed.Value, 1), Seconds(r.TopSpeed.Time)),
@@ -173,14 +238,14 @@ std::vector<TReportLine> RideReportLines(const TRideReport& r) {
         lines.push_back(
             {QStringLiteral("  Hop %1, %2 world units high").arg(Interval(hop), Fixed(hop.Height, 2)),
              hop.Start});
-    lines.push_back({QStringLiteral("Onset: peak %1 g/s at %2 (%3 at %4 Hz)")
-                         .arg(Fixed(r.OnsetPeak.Value, 1), Seconds(r.OnsetPeak.Time), FilterName,
-                              Fixed(r.OnsetCutoff, 1)),
-                     r.OnsetPeak.Time});
-    std::optional<float> exitTime;
-    if (r.EnvelopeExit) exitTime = r.EnvelopeExit->Time;
-    lines.push_back({Verdict(r), exitTime});
-    lines.push_back({QStringLiteral("Envelope: ") + r.EnvelopeSource, {}});
+    lines.push_back({FlyOffLine(r.FlyOff), TimeOf(r.FlyOff)});
+    lines.push_back(
+        {QStringLiteral("Onset: peak %1 g/s at %2 (%3)")
+             .arg(Fixed(r.OnsetPeak.Value, 1), Seconds(r.OnsetPeak.Time), OnsetFilterText(r.OnsetCutoff)),
+         r.OnsetPeak.Time});
+    lines.push_back({Verdict(r), TimeOf(r.EnvelopeExit)});
+    lines.push_back({Scope(r.Envelope), {}});
+    lines.push_back({QStringLiteral("Envelope: ") + r.Envelope.Source, {}});
     return lines;
 }
 
@@ -210,6 +275,6 @@ std::string RideReportJson(const TRideReport& r) {
     json += "  \"airtime\": " + JsonIntervals(r.Airtime, false) + ",\n";
     json += "  \"hops\": " + JsonIntervals(r.Hops, true) + ",\n";
     json += "  \"onsetFilter\": " + JsonString(FilterName) + ",\n";
-    json += "  \"envelopeSource\": " + JsonString(r.EnvelopeSource) + "\n}\n";
+    json += "  \"envelopeSource\": " + JsonString(r.Envelope.Source) + "\n}\n";
     return json;
 }

@@ -2,6 +2,7 @@
 #include "app/U_Zephyrant6.h"
 
 #include "app/DebugRows.h"
+#include "app/RideReportDialog.h"
 #include "view/U_CoasterB.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -94,6 +95,8 @@ void TForm1::StartBtnClick() {
         }
         ++n;
     } while (Riding());
+    // A pause ends the loop without a step to report.
+    FollowRideReport(*this);
     if (ui->TimeloopBox->isChecked()) ShowLoopTime(clock.PerformanceCounter() - start, frequency, n);
 }
 
@@ -113,8 +116,9 @@ void TForm1::StopBtnClick() {
     Tag = 1;
 }
 
+// Outside a loop a repaint sets the coaster running again, also after its ride has ended.
 bool TForm1::Riding() const {
-    return Tag == 0 && Coaster && Coaster->Running;
+    return RunLoops > 0 && Tag == 0 && Coaster && Coaster->Running;
 }
 
 void TForm1::StepBtnClick() {
@@ -124,6 +128,7 @@ void TForm1::StepBtnClick() {
         return;
     }
     Coaster->Running = Coaster->MoveCart() ? 1 : 0;
+    RideEnded = !Coaster->Running;
     if (!Coaster->Running) {
         Coaster->SetAccelTang(0);
         Coaster->SetVelocity(0);
@@ -144,6 +149,7 @@ void TForm1::ResetBtnClick() {
     Coaster->ResetRun(ui->MaxflyUD->Position());
     Coaster->DrawCarts();
     Paused = 0;
+    RideEnded = false;
     RestartExtremes();
     Ride.Clear(RideFrameOf(*Coaster));
     ReportValues();

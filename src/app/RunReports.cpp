@@ -2,6 +2,7 @@
 #include "app/RunReports.h"
 
 #include "app/DebugRows.h"
+#include "app/RideReportDialog.h"
 #include "app/U_Zephyrant6.h"
 #include "charts/Replay.h"
 #include "view/U_CoasterB.h"
@@ -42,6 +43,7 @@ void TForm1::ReportValues() {
     ShowRunValues(locale, r);
     if (CountsForExtremes(*Coaster, r)) ReportExtremes(locale, r);
     if (ui->DebugBox->isChecked()) DebugRows->Write(++StepCount, r);
+    FollowRideReport(*this);
 }
 
 void TForm1::ShowRunValues(const QLocale& locale, const TRunReport& r) {

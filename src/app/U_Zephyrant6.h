@@ -26,6 +26,7 @@ class TPreferences;
 class TEditHistory;
 class TTrackSnapshot;
 class TRideCharts;
+class TRideReportDialog;
 class TUpDown;
 namespace Ui {
 class TForm1;
@@ -165,9 +166,14 @@ class TForm1 : public QMainWindow {
     TReplay Replay;
     // The ride charts window, made at its first opening.
     TRideCharts* Charts = nullptr;
+    // The ride report window, made at its first opening.
+    TRideReportDialog* ReportDialog = nullptr;
     // The stop flag: nonzero asks a running loop to end at its next check.
     int Tag = 0;
     uint8_t Paused = 0;
+    // The latest step ended the ride by itself, since the last reset. The coaster's Running flag does
+    // not tell: a repaint sets it again, a click on the track or an undo clears it.
+    bool RideEnded = false;
     // Debug grid rows written since the last Start.
     int32_t StepCount = 0;
     float VMin = 0, VMax = 0, AMin = 0, AMax = 0, GMin = 0, GMax = 0;

@@ -127,8 +127,12 @@ TEnvelope ChosenEnvelope(const TAnalysisOptions& options) {
     return options.Envelope.isEmpty() ? DefaultEnvelope() : ReadEnvelope(options.Envelope);
 }
 
+TRideEnd RunnerRideEnd(const TRideControl& ride) {
+    return ride.Running() ? TRideEnd::Cut : TRideEnd::Ended;
+}
+
 void PrintRideReport(const TRideControl& ride, TReportFormat format, const TEnvelope& envelope) {
-    const TRideReport report = RideReportOf(ride.Coaster, ride.Ride, envelope);
+    const TRideReport report = RideReportOf(ride.Coaster, ride.Ride, envelope, RunnerRideEnd(ride));
     switch (format) {
     case TReportFormat::Json:
         std::fputs(RideReportJson(report).c_str(), stdout);

@@ -1,6 +1,8 @@
 #pragma once
-// The runner's ride report and parameter sweeps: their options, and the report of a ride that ended.
+// The runner's ride report and parameter sweeps: their options, and the report of a ride that ended
+// or that the step limit cut.
 #include "analysis/Envelope.h"
+#include "analysis/RideReport.h"
 #include "tools/RideParameters.h"
 
 #include <QString>
@@ -37,5 +39,7 @@ void CheckAnalysisOptions(const TAnalysisOptions& options, bool summary, bool sa
 
 // The --envelope table or the built-in one; throws std::runtime_error when it cannot be read.
 TEnvelope ChosenEnvelope(const TAnalysisOptions& options);
+// The runner steps until the ride ends or the step limit is reached: a ride still running was cut.
+TRideEnd RunnerRideEnd(const TRideControl& ride);
 // The report of the ride, from its recorded rows, on standard output.
 void PrintRideReport(const TRideControl& ride, TReportFormat format, const TEnvelope& envelope);

@@ -57,5 +57,5 @@ TRideFigures RideFigures(const TRideOptions& options, std::span<const TSetting> 
     }
     ApplyOptions(ride, options, settings);
     const int exit = RideToEnd(ride.Control, options.MaxSteps, options.Realtime, {});
-    return {RideFiguresRow(RideReportOf(ride.Coaster, ride.Control.Ride, envelope)), {}, exit};
+    return {RideFiguresRow(RideReportOf(ride.Coaster, ride.Control.Ride, envelope, RunnerRideEnd(ride.Control))), {}, exit};
 }

@@ -101,6 +101,66 @@ TEST_F(RideReportRunner, AnEnvelopeOfTheUsersJudgesTheRideOrIsRefused) {
     EXPECT_EQ(missing.Out, "");
 }
 
+// In a view of 940 x 358 the built-in train rocks in a valley until the step limit stops it: the
+// report says the ride had not ended, in every form, as the exit status does.
+TEST_F(RideReportRunner, ARideCutByTheStepLimitIsNotReportedAsEnded) {
+    const QStringList cut = {"--view", "940x358", "--max-steps", "3000"};
+    const TRun json = Runner(QStringList{"--report"} + cut);
+    EXPECT_EQ(json.ExitCode, 3) << json.Err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(json.Out.toUtf8()).object()["ended"], false) << json.Out.toStdString();
+    const TRun text = Runner(QStringList{"--report=text"} + cut);
+    ASSERT_GE(text.Lines().size(), 2);
+    EXPECT_TRUE(text.Lines()[0].endsWith(" s (3000 steps)")) << text.Lines()[0].toStdString();
+    EXPECT_EQ(text.Lines()[1],
+              "End: cut by the step limit before the ride ended: the figures cover the steps ridden");
+    const TRun csv = Runner(QStringList{"--report=csv"} + cut);
+    ASSERT_EQ(csv.Lines().size(), 2);
+    const int ended = int(csv.Lines()[0].split(',').indexOf("ended"));
+    ASSERT_GE(ended, 0);
+    EXPECT_EQ(csv.Lines()[1].split(',')[ended], "0");
+
+    const TRun whole = Runner({"--report"});
+    EXPECT_EQ(whole.ExitCode, 0);
+    EXPECT_EQ(QJsonDocument::fromJson(whole.Out.toUtf8()).object()["ended"], true);
+}
+
+// On the sample that flies off, the hops are the lift-offs that landed, all before the fly-off, and
+// the greatest height is theirs.
+TEST_F(RideReportRunner, TheFlyOffIsNoHop) {
+    const TRun run = Runner({"--report", ZEPHYRANT_TRACKS_DIR "/flyoff.coaster"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    const QJsonObject report = QJsonDocument::fromJson(run.Out.toUtf8()).object();
+    ASSERT_EQ(report["flyOff"], true);
+    const double flyOffTime = report["flyOffTime"].toDouble();
+    double greatest = 0;
+    for (const QJsonValue& hop : report["hops"].toArray()) {
+        EXPECT_LT(hop["end"].toDouble(), flyOffTime);
+        greatest = std::max(greatest, hop["height"].toDouble());
+    }
+    EXPECT_EQ(report["hopGreatestHeight"].toDouble(), greatest);
+    EXPECT_GT(report["hopCount"].toInt(), 0);
+    EXPECT_LT(greatest, 1);
+    EXPECT_GT(report["flyOffHeight"].toDouble(), 5);
+}
+
+// The text says which axis the verdict judges and which of the table's bounds nobody checked.
+TEST_F(RideReportRunner, TheTextReportStatesTheVerdictsScope) {
+    const QString scope =
+        "Scope: the vertical G-force (Gz) alone; not judged: the limits across and along the "
+        "rider (Gx, Gy), the restraint's and the onset's; ";
+    const TRun builtIn = Runner({"--report=text"});
+    EXPECT_TRUE(builtIn.Lines().contains(scope + "rows not checked against the source: 0 s lowest, 1 s, 4 s, "
+                                                 "12 s, 40 s"))
+        << builtIn.Out.toStdString();
+    const QString table = EmptyDir.filePath("checked.csv");
+    ASSERT_TRUE(WriteWholeFile(
+        table, "source,a checked table\nduration_s,lowest_g,highest_g,checked\n0,-2,6,yes\n2,-1,4,lowest\n"));
+    const TRun users = Runner({"--report=text", "--envelope", table});
+    ASSERT_EQ(users.ExitCode, 0) << users.Err.toStdString();
+    EXPECT_TRUE(users.Lines().contains(scope + "rows not checked against the source: 2 s highest"))
+        << users.Out.toStdString();
+}
+
 // Every row of a sweep, in any order of finishing, is the single ride of its values.
 TEST_F(RideReportRunner, SweepRowsAreSingleRidesInTheOrderOfTheCombinations) {
     const TRun sweep = Runner({"--sweep", "Friction=0:0.1:0.05", "--sweep", "MaxFly=0:5:5", "--jobs", "4"});
