@@ -24,7 +24,7 @@ QList<QPointF> PointsOf(TRideCharts& charts, const QString& name) {
     return {};
 }
 
-// The points of every line plot K draws, in the order of its series.
+// The points of every line the plot draws, in the order of its series.
 std::vector<QList<QPointF>> LinesOf(const TRidePlot& plot) {
     std::vector<QList<QPointF>> lines;
     for (const QAbstractSeries* series : plot.chart()->series())

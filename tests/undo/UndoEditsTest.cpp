@@ -46,6 +46,17 @@ const EditCase Cases[] = {
          t.ChooseAt({310, 120}, t.C().AddPointItem);
      },
      "Add Control Point 7"},
+    // Right of the track's end and left of its start: the new point becomes the last, or the first.
+    {"AddControlPointAfterTheLast", None,
+     [](UndoTest& t) {
+         t.ChooseAt({785, 240}, t.C().AddPointItem);
+     },
+     "Add Control Point 17"},
+    {"AddControlPointBeforeTheFirst", None,
+     [](UndoTest& t) {
+         t.ChooseAt({15, 250}, t.C().AddPointItem);
+     },
+     "Add Control Point 1"},
     {"DeleteControlPoint", None, [](UndoTest& t) { t.ChooseAt(t.Marker(3), t.C().DeletePointItem); },
      "Delete Control Point 3"},
     {"AddCircleTemplate", None, PlaceCircle, "Add Circle template"},
