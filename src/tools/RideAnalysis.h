@@ -19,6 +19,7 @@ struct TAnalysisOptions {
     std::vector<TSweepAxis> Sweep;
     int Jobs = 0; // 0: one per core
     int Part = 1, Parts = 1;
+    bool PartGiven = false; // even 1/1, which only a sweep takes
     QString PlotTo;
     std::string PlotFigure;
 };

@@ -292,6 +292,7 @@ TEST_F(RideReportRunner, BadSweepArgumentsNameTheirFault) {
         {{"--sweep", "VZero=0:1:1", "--plot", "out.png", "--y", "fun"}, "--y takes a figure"},
         {{"--jobs", "2"}, "go with --sweep"},
         {{"--part", "1/2"}, "go with --sweep"},
+        {{"--part", "1/1"}, "go with --sweep"},
         {{"--plot", "out.png", "--y", "topSpeed"}, "go with --sweep"},
         {{"--report=xml"}, "--report takes json, text or csv"},
         {{"--set", "TimeScale=11"}, "TimeScale must be from 1 to 10"},
