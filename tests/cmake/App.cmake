@@ -5,3 +5,5 @@ add_dependencies(test_app zephyrant zephyrant-ride)
 target_compile_definitions(test_app PRIVATE ZEPHYRANT_PROGRAM="$<TARGET_FILE:zephyrant>"
   ZEPHYRANT_RIDE="$<TARGET_FILE:zephyrant-ride>" ZEPHYRANT_DATA_DIR="${CMAKE_SOURCE_DIR}/data"
   ZEPHYRANT_TRACKS_DIR="${CMAKE_SOURCE_DIR}/tracks")
+# The runner's parameters, given to the window in the tests' own process.
+target_sources(test_app PRIVATE ${CMAKE_SOURCE_DIR}/src/tools/RideParameters.cpp)

@@ -1,0 +1,52 @@
+// The runner's --set and --sweep parameters given to the window: each sets its own value, and no other,
+// at both ends of its range.
+#include "tools/RideParameters.h"
+#include "FormFixture.h"
+#include "app/RideCsv.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+constexpr size_t ParameterCount = 9;
+
+// The parameters' values as the coaster and the spinners the reset reads hold them, in world units, in
+// the order of the runner's names.
+std::array<double, ParameterCount> Values(const TForm1& form, const TCoaster& c) {
+    return {c.GetVZero(),      c.Friction,        double(c.NbrCarts),
+            c.GetCartLength(), c.GetCartHeight(), double(form.ui->MaxflyUD->Position()),
+            c.GetGravity(),    c.TimeStep,        double(form.ui->TimeScaleUD->Position())};
+}
+
+} // namespace
+
+using RideParametersTest = FormTest;
+
+TEST_F(RideParametersTest, EachParameterSetsItsOwnValueAtBothEndsOfItsRange) {
+    StartUp();
+    const struct {
+        const char* Name;
+        double Least, Most;
+    } cases[ParameterCount] = {
+        {"VZero", 0, 100},     {"Friction", 0, 0.5},  {"NbrCarts", 1, 4},
+        {"CartLength", 5, 50}, {"CartHeight", 2, 20}, {"MaxFly", 0, 50},
+        {"Gravity", 0, 1000},  {"TimeStep", 0.01, 1}, {"TimeScale", 1, 10},
+    };
+    EXPECT_EQ(ParameterNames(),
+              "VZero, Friction, NbrCarts, CartLength, CartHeight, MaxFly, Gravity, TimeStep, "
+              "TimeScale");
+    for (size_t k = 0; k < ParameterCount; ++k)
+        for (const double value : {cases[k].Least, cases[k].Most}) {
+            SCOPED_TRACE(testing::Message() << cases[k].Name << '=' << value);
+            const std::array<double, ParameterCount> before = Values(Form, Coaster());
+            ASSERT_NE(before[k], value) << "the value is a change";
+            ApplySetting(Form, ParseSetting(std::string(cases[k].Name) + '=' + FullPrecision(value)));
+            const std::array<double, ParameterCount> after = Values(Form, Coaster());
+            // The cart's sizes are whole pixels.
+            const double pixel = 1 / Coaster().Scale;
+            EXPECT_NEAR(after[k], value, k == 3 || k == 4 ? pixel / 2 : 1e-6 * std::max(1.0, value));
+            for (size_t other = 0; other < ParameterCount; ++other)
+                if (other != k) EXPECT_EQ(after[other], before[other]) << cases[other].Name;
+        }
+}
