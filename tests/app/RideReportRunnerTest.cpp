@@ -215,16 +215,17 @@ TEST_F(RideReportRunner, ACombinationCutByMaxStepsKeepsItsFiguresAndGivesThree) 
     }
 }
 
-// A failure outweighs a cut, whichever ends last: the sweep ends with 1.
+// A failure outweighs a cut, whichever of them ends last: the sweep ends with 1.
 TEST_F(RideReportRunner, AFailureAmongCutRidesGivesOne) {
     const QProcessEnvironment environment = CrashingWorker(EmptyDir.filePath("worker.sh"));
-    for (const char* friction : {"Friction=0:0.1:0.05", "Friction=0.05:0.1:0.05"}) {
-        SCOPED_TRACE(friction);
-        const TRun sweep = Runner({"--sweep", friction, "--max-steps", "20", "--jobs", "1"}, environment);
+    for (const char* frictions : {"Friction=0:0.05:0.05", "Friction=0.05:0.1:0.05"}) {
+        SCOPED_TRACE(frictions);
+        const TRun sweep = Runner({"--sweep", frictions, "--max-steps", "20", "--jobs", "1"}, environment);
         EXPECT_EQ(sweep.ExitCode, 1);
         const QStringList lines = sweep.Lines();
-        ASSERT_GE(lines.size(), 3);
-        EXPECT_TRUE(lines.last().endsWith(",--max-steps cut the ride")) << lines.last().toStdString();
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines.filter(",the ride's worker crashed").size(), 1);
+        EXPECT_EQ(lines.filter(",--max-steps cut the ride").size(), 1);
     }
 }
 
