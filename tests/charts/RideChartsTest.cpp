@@ -273,7 +273,6 @@ TEST_F(RideChartsTest, AGrowingRideIsDrawnAsTheWholeRideIs) {
 TEST_F(RideChartsTest, AChangedMassRedrawsTheEnergyPlotAndBars) {
     StartUp();
     TRideCharts& charts = OpenCharts();
-    QTest::qWait(100);
     const QList<TRidePlot*> plots = charts.findChildren<TRidePlot*>();
     ASSERT_EQ(plots.size(), 5);
     std::vector<std::vector<QList<QPointF>>> light;
@@ -283,7 +282,7 @@ TEST_F(RideChartsTest, AChangedMassRedrawsTheEnergyPlotAndBars) {
     ASSERT_EQ(lightBars.size(), 4);
     Type(ui.MassEdt, "3000");
     // The window's own timer redraws.
-    QTest::qWait(100);
+    QTest::qWaitFor([&] { return LinesOf(*plots.back()) != light.back(); });
     for (qsizetype p = 0; p < plots.size(); ++p) {
         const bool energy = p == plots.size() - 1;
         const std::vector<QList<QPointF>> heavy = LinesOf(*plots[p]);
