@@ -28,10 +28,11 @@ TEST_F(RideParametersTest, EachParameterSetsItsOwnValueAtBothEndsOfItsRange) {
     const struct {
         const char* Name;
         double Least, Most;
+        bool WholePixels = false; // the cart's sizes
     } cases[ParameterCount] = {
-        {"VZero", 0, 100},     {"Friction", 0, 0.5},  {"NbrCarts", 1, 4},
-        {"CartLength", 5, 50}, {"CartHeight", 2, 20}, {"MaxFly", 0, 50},
-        {"Gravity", 0, 1000},  {"TimeStep", 0.01, 1}, {"TimeScale", 1, 10},
+        {"VZero", 0, 100},           {"Friction", 0, 0.5},        {"NbrCarts", 1, 4},
+        {"CartLength", 5, 50, true}, {"CartHeight", 2, 20, true}, {"MaxFly", 0, 50},
+        {"Gravity", 0, 1000},        {"TimeStep", 0.01, 1},       {"TimeScale", 1, 10},
     };
     EXPECT_EQ(ParameterNames(),
               "VZero, Friction, NbrCarts, CartLength, CartHeight, MaxFly, Gravity, TimeStep, "
@@ -43,10 +44,11 @@ TEST_F(RideParametersTest, EachParameterSetsItsOwnValueAtBothEndsOfItsRange) {
             ASSERT_NE(before[k], value) << "the value is a change";
             ApplySetting(Form, ParseSetting(std::string(cases[k].Name) + '=' + FullPrecision(value)));
             const std::array<double, ParameterCount> after = Values(Form, Coaster());
-            // The cart's sizes are whole pixels.
             const double pixel = 1 / Coaster().Scale;
-            EXPECT_NEAR(after[k], value, k == 3 || k == 4 ? pixel / 2 : 1e-6 * std::max(1.0, value));
-            for (size_t other = 0; other < ParameterCount; ++other)
-                if (other != k) EXPECT_EQ(after[other], before[other]) << cases[other].Name;
+            EXPECT_NEAR(after[k], value, cases[k].WholePixels ? pixel / 2 : 1e-6 * std::max(1.0, value));
+            for (size_t other = 0; other < ParameterCount; ++other) {
+                if (other == k) continue;
+                EXPECT_EQ(after[other], before[other]) << cases[other].Name;
+            }
         }
 }

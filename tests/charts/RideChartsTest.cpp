@@ -282,7 +282,7 @@ TEST_F(RideChartsTest, AChangedMassRedrawsTheEnergyPlotAndBars) {
     ASSERT_EQ(lightBars.size(), 4);
     Type(ui.MassEdt, "3000");
     // The window's own timer redraws.
-    QTest::qWaitFor([&] { return LinesOf(*plots.back()) != light.back(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LinesOf(*plots.back()) != light.back(); }));
     for (qsizetype p = 0; p < plots.size(); ++p) {
         const bool energy = p == plots.size() - 1;
         const std::vector<QList<QPointF>> heavy = LinesOf(*plots[p]);
