@@ -12,7 +12,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QToolButton>
 #include <QWheelEvent>
+#include <functional>
 
 namespace {
 
@@ -268,48 +270,58 @@ TEST_F(RideChartsTest, AGrowingRideIsDrawnAsTheWholeRideIs) {
         EXPECT_TRUE(grown[k] == fresh[k]) << "line " << k;
 }
 
-// The "Mass of cart" edit weighs the ride anew at the window's next redraw: every energy line and bar
-// triples with the mass, and the other plots stay as they were.
-TEST_F(RideChartsTest, AChangedMassRedrawsTheEnergyPlotAndBars) {
+// The train's mass, a cart's mass times the carts, weighs the ride anew at the window's next redraw:
+// every energy line and bar grows with it, and the other plots stay as they were.
+TEST_F(RideChartsTest, AChangedTrainMassRedrawsTheEnergyPlotAndBars) {
     StartUp();
     TRideCharts& charts = OpenCharts();
     const QList<TRidePlot*> plots = charts.findChildren<TRidePlot*>();
     ASSERT_EQ(plots.size(), 5);
-    std::vector<std::vector<QList<QPointF>>> light;
-    for (const TRidePlot* plot : plots)
-        light.push_back(LinesOf(*plot));
-    const QList<qreal> lightBars = EnergyBars(charts);
-    ASSERT_EQ(lightBars.size(), 4);
-    Type(ui.MassEdt, "3000");
-    // The window's own timer redraws.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return LinesOf(*plots.back()) != light.back(); }));
-    for (qsizetype p = 0; p < plots.size(); ++p) {
-        const bool energy = p == plots.size() - 1;
-        const std::vector<QList<QPointF>> heavy = LinesOf(*plots[p]);
-        const std::vector<QList<QPointF>>& before = light[size_t(p)];
-        ASSERT_EQ(heavy.size(), before.size());
-        // A difference of two energies (the loss) carries their rounding: the plot's largest value
-        // sets the tolerance.
-        double largest = 0;
-        for (const QList<QPointF>& line : before)
-            for (const QPointF& point : line)
-                largest = std::max(largest, std::fabs(point.y()));
-        for (size_t k = 0; k < heavy.size(); ++k) {
-            SCOPED_TRACE(testing::Message() << "plot " << p << " line " << k);
-            ASSERT_EQ(heavy[k].size(), before[k].size());
-            for (qsizetype i = 0; i < heavy[k].size(); ++i) {
-                EXPECT_EQ(heavy[k][i].x(), before[k][i].x());
-                const double expected = (energy ? 3 : 1) * before[k][i].y();
-                EXPECT_NEAR(heavy[k][i].y(), expected, 1e-6 * largest) << i;
-                if (HasFailure()) return;
+    const struct {
+        const char* Name;
+        std::function<void()> Change;
+        double Factor;
+    } cases[] = {
+        {"a cart's mass from 1000 to 3000", [this] { Type(ui.MassEdt, "3000"); }, 3},
+        {"from 3 carts to 4", [this] { Click(ui.NbrCartsUD->findChild<QToolButton*>("up")); }, 4.0 / 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::vector<QList<QPointF>>> light;
+        for (const TRidePlot* plot : plots)
+            light.push_back(LinesOf(*plot));
+        const QList<qreal> lightBars = EnergyBars(charts);
+        ASSERT_EQ(lightBars.size(), 4);
+        EXPECT_GT(*std::max_element(lightBars.begin(), lightBars.end()), 0);
+        c.Change();
+        // The window's own timer redraws.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return LinesOf(*plots.back()) != light.back(); }));
+        for (qsizetype p = 0; p < plots.size(); ++p) {
+            const double factor = p == plots.size() - 1 ? c.Factor : 1;
+            const std::vector<QList<QPointF>> heavy = LinesOf(*plots[p]);
+            const std::vector<QList<QPointF>>& before = light[size_t(p)];
+            ASSERT_EQ(heavy.size(), before.size());
+            // A difference of two energies (the loss) carries their rounding: the plot's largest value
+            // sets the tolerance.
+            double largest = 0;
+            for (const QList<QPointF>& line : before)
+                for (const QPointF& point : line)
+                    largest = std::max(largest, std::fabs(point.y()));
+            for (size_t k = 0; k < heavy.size(); ++k) {
+                SCOPED_TRACE(testing::Message() << "plot " << p << " line " << k);
+                ASSERT_EQ(heavy[k].size(), before[k].size());
+                for (qsizetype i = 0; i < heavy[k].size(); ++i) {
+                    EXPECT_EQ(heavy[k][i].x(), before[k][i].x());
+                    EXPECT_NEAR(heavy[k][i].y(), factor * before[k][i].y(), 1e-6 * largest) << i;
+                    if (HasFailure()) return;
+                }
             }
         }
+        const QList<qreal> heavyBars = EnergyBars(charts);
+        ASSERT_EQ(heavyBars.size(), lightBars.size());
+        for (qsizetype k = 0; k < heavyBars.size(); ++k)
+            EXPECT_NEAR(heavyBars[k], c.Factor * lightBars[k], 1e-5 * std::fabs(lightBars[k])) << k;
     }
-    const QList<qreal> heavyBars = EnergyBars(charts);
-    ASSERT_EQ(heavyBars.size(), lightBars.size());
-    for (qsizetype k = 0; k < heavyBars.size(); ++k)
-        EXPECT_NEAR(heavyBars[k], 3 * lightBars[k], 1e-5 * std::fabs(lightBars[k])) << k;
-    EXPECT_GT(*std::max_element(lightBars.begin(), lightBars.end()), 0);
 }
 
 // A 100 000-step ride with one short peak: at most two points per pixel column, and the peak is one.
