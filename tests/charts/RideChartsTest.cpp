@@ -196,21 +196,24 @@ TEST_F(RideChartsTest, DragAndWheelZoomAndResetZoomShowsTheWholeRide) {
 }
 
 // A zoomed line runs to both edges of the plot: the last row before the range and the first after it
-// are drawn, beyond the edges, so that the line is not cut short inside the plot.
+// are drawn, beyond the edges, so that the line is not cut short inside the plot. A band dragged
+// leftwards zooms as one dragged rightwards.
 TEST_F(RideChartsTest, AZoomedLineRunsToBothEdgesOfTheShownRange) {
     StartUp();
     TRideCharts& charts = OpenCharts();
     charts.Refresh();
+    const double end = charts.ShownEnd();
     const std::vector<TRunReport>& rows = Form.Ride.Rows();
     TRidePlot* plot = Plot(1);
-    for (const auto& [from, to] : {std::pair{0.1, 0.4}, std::pair{0.45, 0.75}}) {
+    for (const auto& [from, to] : {std::pair{0.1, 0.4}, std::pair{0.75, 0.45}}) {
         SCOPED_TRACE(testing::Message() << from << " to " << to);
         ChartsMenuItem("&Reset zoom")->trigger();
         QTest::mousePress(plot->viewport(), Qt::LeftButton, {}, QPoint(XAt(plot, from), YIn(plot)));
         QTest::mouseMove(plot->viewport(), QPoint(XAt(plot, to), YIn(plot)));
         QTest::mouseRelease(plot->viewport(), Qt::LeftButton, {}, QPoint(XAt(plot, to), YIn(plot)));
         const double t0 = charts.ShownStart(), t1 = charts.ShownEnd();
-        ASSERT_GT(t0, 0);
+        EXPECT_NEAR(t0, std::min(from, to) * end, 0.1);
+        EXPECT_NEAR(t1, std::max(from, to) * end, 0.1);
         const auto inRange =
             std::find_if(rows.begin(), rows.end(), [&](const TRunReport& r) { return r.RunTime >= t0; });
         const auto beyond =
