@@ -54,6 +54,7 @@ void ParsePart(std::string_view text, TAnalysisOptions& options) {
         throw TBadArguments("--part takes K/N, not '" + std::string(text) + "'");
     options.Parts = ParseCount("--part's N", text.substr(slash + 1), 1, MaxCombinations);
     options.Part = ParseCount("--part's K", text.substr(0, slash), 1, options.Parts);
+    options.PartGiven = true;
 }
 
 TReportFormat ParseReportFormat(std::string_view format) {
@@ -112,7 +113,7 @@ void CheckAnalysisOptions(const TAnalysisOptions& options, bool summary, bool sa
         throw TBadArguments("--report goes with neither --summary nor --save");
     if (!options.Settings.empty() && save)
         throw TBadArguments("--save writes the track as it is read: no --set with it");
-    if (!sweep && (options.Jobs != 0 || options.Isolate || options.Parts != 1 || !options.PlotTo.isEmpty()))
+    if (!sweep && (options.Jobs != 0 || options.Isolate || options.PartGiven || !options.PlotTo.isEmpty()))
         throw TBadArguments("--jobs, --isolate, --part and --plot go with --sweep");
     if (options.PlotTo.isEmpty() != options.PlotFigure.empty())
         throw TBadArguments("--plot and --y go together");

@@ -22,6 +22,7 @@ struct TAnalysisOptions {
     int Jobs = 0; // 0: one per core
     bool Isolate = false; // each combination in a worker process of its own
     int Part = 1, Parts = 1;
+    bool PartGiven = false; // even 1/1, which only a sweep takes
     QString PlotTo;
     std::string PlotFigure;
 };
