@@ -3,10 +3,10 @@
 #include "analysis/RideReportFormat.h"
 #include "app/RideReportDialog.h"
 #include "app/U_Zephyrant6.h"
+#include "tools/RideOutput.h"
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <set>
 
 const char AnalysisHelp[] = R"(
@@ -126,13 +126,13 @@ void PrintRideReport(const TForm1& form, TReportFormat format, const TEnvelope& 
     const TRideReport report = RideReportOf(form, envelope);
     switch (format) {
     case TReportFormat::Json:
-        std::fputs(RideReportJson(report).c_str(), stdout);
+        PrintOutput(RideReportJson(report));
         break;
     case TReportFormat::Text:
-        std::fputs(RideReportText(report).toUtf8().constData(), stdout);
+        PrintOutput(RideReportText(report).toStdString());
         break;
     case TReportFormat::Csv:
-        std::printf("%s\n%s\n", RideFiguresHeading().c_str(), RideFiguresRow(report).c_str());
+        PrintOutput(RideFiguresHeading() + '\n' + RideFiguresRow(report) + '\n');
         break;
     }
 }

@@ -1,6 +1,7 @@
 #include "tools/RideSweep.h"
 
 #include "analysis/RideReportFormat.h"
+#include "tools/RideOutput.h"
 #include "tools/SweepPlot.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QSocketNotifier>
 #include <QThread>
 #include <csignal>
+#include <optional>
 #include <cstdio>
 #include <pthread.h>
 #include <unistd.h>
@@ -95,8 +97,8 @@ class TSweep {
     }
 
     int Run() {
-        if (FOptions.Part == 1) std::printf("%s\n", SweepHeading(FOptions.Sweep).c_str());
-        std::fflush(stdout);
+        if (FOptions.Part == 1) PrintOutput(SweepHeading(FOptions.Sweep) + '\n');
+        FlushOutput();
         QSocketNotifier interrupt(InterruptPipe[0], QSocketNotifier::Read);
         QObject::connect(&interrupt, &QSocketNotifier::activated, &FLoop, [this, &interrupt] {
             // Once is enough: the byte stays unread, which would wake the loop again and again.
@@ -107,6 +109,7 @@ class TSweep {
         for (int i = 0; i < FJobs; ++i)
             StartNext();
         if (FRunning > 0) FLoop.exec();
+        if (FOutputError) EndForOutputError(*FOutputError);
         PrintReady(FInterrupted);
         // Nothing is left to tidy: the killed workers' processes are not waited for.
         if (FInterrupted) std::_Exit(Interrupted);
@@ -166,7 +169,14 @@ class TSweep {
         if (outcome.Exit == SomeFailed || (outcome.Exit == SomeCut && FExit == AllRode)) FExit = outcome.Exit;
         FOutcomes[size_t(combination - FFirst)] = std::move(outcome);
         ++FDone;
-        PrintReady(false);
+        try {
+            PrintReady(false);
+        } catch (const TOutputError& e) {
+            // The rows cannot go anywhere: the sweep stops at once.
+            FOutputError = e;
+            Interrupt();
+            return;
+        }
         ShowProgress();
         StartNext();
         if (FRunning == 0) FLoop.quit();
@@ -194,9 +204,9 @@ class TSweep {
             row += ',' +
                    (o.Figures.empty() ? std::string(size_t(RideFigureNames().size() - 1), ',') : o.Figures);
             row += ',' + CsvField(o.Error);
-            std::printf("%s\n", row.c_str());
+            PrintOutput(row + '\n');
         }
-        std::fflush(stdout);
+        FlushOutput();
     }
 
     void ShowProgress() {
@@ -235,6 +245,7 @@ class TSweep {
     size_t FPrinted = 0;
     int FJobs = 1, FRunning = 0;
     bool FProgress = false, FInterrupted = false;
+    std::optional<TOutputError> FOutputError;
     TSweepExit FExit = AllRode;
     QEventLoop FLoop;
     QElapsedTimer FClock;

@@ -9,6 +9,7 @@
 #include "platform/Exceptions.h"
 #include "platform/UpDown.h"
 #include "tools/RideAnalysis.h"
+#include "tools/RideOutput.h"
 #include "tools/RideSweep.h"
 #include "ui_U_Zephyrant6.h"
 
@@ -43,8 +44,8 @@ reset, step and reports, and prints one CSV row for the reset and one for each s
   --save OUT.coaster  saves the track as "Save a track" writes it, and does not ride
   --version           prints the version
 
-Exit status: 0 the ride ended by itself, 1 the track file cannot be read or written,
-2 bad arguments, 3 --max-steps cut the ride.
+Exit status: 0 the ride ended by itself, 1 the track file cannot be read or written, or the
+output cannot be written, 2 bad arguments, 3 --max-steps cut the ride.
 
 The ride report and parameter sweeps:
 )";
@@ -180,7 +181,7 @@ class TConsoleDialogs : public TDialogs {
 };
 
 void PrintRow(const TCoaster& coaster) {
-    std::fputs(RideCsvRow(MakeRunReport(coaster)).c_str(), stdout);
+    PrintOutput(RideCsvRow(MakeRunReport(coaster)));
 }
 
 // The "Run  values" page: the current values of the last report with the window's extremes.
@@ -197,10 +198,12 @@ void PrintSummary(const TForm1& form, int steps) {
         {"Velocity", r.Velocity, form.VMin, form.VMax},
         {"Car height off track", r.FlyHeight, form.FlyMin, form.FlyMax},
     };
+    std::string summary;
     for (const Quantity& q : quantities)
-        std::printf("%s: current %s minimum %s maximum %s\n", q.Caption, FullPrecision(q.Current).c_str(),
-                    FullPrecision(q.Min).c_str(), FullPrecision(q.Max).c_str());
-    std::printf("Run time: %s\nSteps: %d\n", FullPrecision(r.RunTime).c_str(), steps);
+        summary += std::string(q.Caption) + ": current " + FullPrecision(q.Current) + " minimum " +
+                   FullPrecision(q.Min) + " maximum " + FullPrecision(q.Max) + '\n';
+    summary += "Run time: " + FullPrecision(r.RunTime) + "\nSteps: " + std::to_string(steps) + '\n';
+    PrintOutput(summary);
 }
 
 // The track file as the window loads it into its first coaster; the built-in track shown as at start-up.
@@ -223,7 +226,7 @@ void SaveTrack(TForm1& form, const TRideOptions& options, TConsoleDialogs& dialo
 // values or the ride report are printed at the end.
 int RideToEnd(TForm1& form, const TRideOptions& options, const TEnvelope& envelope) {
     const bool rows = !options.Summary && !options.Analysis.Report;
-    if (rows) std::fputs(RideCsvHeading, stdout);
+    if (rows) PrintOutput(RideCsvHeading);
     form.ResetBtnClick();
     if (rows) PrintRow(*form.Coaster);
     int steps = 0;
@@ -298,20 +301,27 @@ int Sweep(const TAnalysisOptions& options, const QStringList& workerArguments, c
 
 } // namespace
 
+// Every mode's output is flushed and closed here, so that a failure at the end is reported too.
+int RunCommand(const std::vector<std::string_view>& args, char* program) {
+    const TRideOptions options = ParseArguments(args);
+    int status = RideEnded;
+    if (options.Help)
+        PrintOutput(std::string(Usage) + AnalysisUsage + '\n' + Help + AnalysisHelp);
+    else if (options.Version)
+        PrintOutput(std::string("zephyrant-ride ") + ZEPHYRANT_VERSION + '\n');
+    else if (!options.Analysis.Sweep.empty())
+        status = Sweep(options.Analysis, WorkerArguments(args), program);
+    else
+        status = Ride(options, program);
+    CloseOutput();
+    return status;
+}
+
 int main(int argc, char** argv) {
     try {
-        const std::vector<std::string_view> args(argv + 1, argv + argc);
-        const TRideOptions options = ParseArguments(args);
-        if (options.Help) {
-            std::printf("%s%s\n%s%s", Usage, AnalysisUsage, Help, AnalysisHelp);
-            return RideEnded;
-        }
-        if (options.Version) {
-            std::printf("zephyrant-ride %s\n", ZEPHYRANT_VERSION);
-            return RideEnded;
-        }
-        if (!options.Analysis.Sweep.empty()) return Sweep(options.Analysis, WorkerArguments(args), argv[0]);
-        return Ride(options, argv[0]);
+        return RunCommand(std::vector<std::string_view>(argv + 1, argv + argc), argv[0]);
+    } catch (const TOutputError& e) {
+        EndForOutputError(e);
     } catch (const TBadArguments& e) {
         std::fprintf(stderr, "zephyrant-ride: %s\n%s%s\n", e.what(), Usage, AnalysisUsage);
         return BadArguments;
