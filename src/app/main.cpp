@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/Preferences.h"
 #include "app/U_Zephyrant6.h"
+#include "platform/FileStream.h"
 #include "platform/QtSoundPlayer.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <malloc.h>
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     // Every large image in a mapping of its own: once glibc's moving threshold puts images on the heap,
     // a view image just short of the backing store's page offset copies to the screen ten times slower.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);

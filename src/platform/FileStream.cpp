@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +40,10 @@ bool IsTakenByOtherThanFile(const QString& fileName) {
     return info.exists() && !info.isFile();
 }
 } // namespace
+
+void IgnoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 int64_t TDisk::Write(QSaveFile& file, const char* data, int64_t count) {
     return file.write(data, count);

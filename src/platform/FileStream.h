@@ -56,6 +56,10 @@ class TFileStream {
     bool FWriteFailed = false;
 };
 
+// A write past the file-size limit (RLIMIT_FSIZE) then fails with EFBIG and is reported as any failed
+// write, instead of ending the program with SIGXFSZ. Called first thing by each program.
+void IgnoreFileSizeSignal();
+
 // Little-endian values of the track file, whatever the host.
 template <typename T> void WriteValue(TFileStream& s, T value) {
     const T le = qToLittleEndian(value);

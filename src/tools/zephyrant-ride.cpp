@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
+#include "platform/FileStream.h"
 #include "platform/UpDown.h"
 #include "tools/RideAnalysis.h"
 #include "tools/RideOutput.h"
@@ -318,6 +319,7 @@ int RunCommand(const std::vector<std::string_view>& args, char* program) {
 }
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     try {
         return RunCommand(std::vector<std::string_view>(argv + 1, argv + argc), argv[0]);
     } catch (const TOutputError& e) {
