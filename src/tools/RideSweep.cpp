@@ -11,8 +11,8 @@
 #include <QSocketNotifier>
 #include <QThread>
 #include <csignal>
-#include <optional>
 #include <cstdio>
+#include <optional>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -132,10 +132,11 @@ class TSweep {
     void StartNext() {
         if (FInterrupted || FNext >= FEnd) return;
         const int64_t combination = FNext++;
-        QStringList args = FWorkerArguments;
-        args << QStringLiteral("--report=csv");
+        // Before the track's name, which may follow a "--".
+        QStringList args{QStringLiteral("--report=csv")};
         for (const TSetting& s : Combination(combination))
             args << QStringLiteral("--set") << QString::fromStdString(s.Name + '=' + s.Value);
+        args << FWorkerArguments;
         auto* worker = new QProcess(&FLoop);
         // A group of its own: Ctrl+C reaches the sweep, which ends its workers itself.
         worker->setChildProcessModifier([] { setpgid(0, 0); });
@@ -256,11 +257,14 @@ class TSweep {
 QStringList WorkerArguments(std::span<const std::string_view> args) {
     const std::string_view sweepOnly[] = {"--sweep", "--jobs", "--part", "--plot", "--y"};
     QStringList kept;
+    bool namesOnly = false;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (std::find(std::begin(sweepOnly), std::end(sweepOnly), args[i]) != std::end(sweepOnly))
+        if (!namesOnly &&
+            std::find(std::begin(sweepOnly), std::end(sweepOnly), args[i]) != std::end(sweepOnly))
             ++i; // and its value
         else
             kept << QString::fromLocal8Bit(args[i].data(), qsizetype(args[i].size()));
+        namesOnly = namesOnly || args[i] == "--";
     }
     return kept;
 }

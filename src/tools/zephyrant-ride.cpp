@@ -29,7 +29,7 @@
 namespace {
 
 constexpr char Usage[] = "usage: zephyrant-ride [--view WxH] [--max-fly N] [--time-scale N] [--max-steps N] "
-                         "[--realtime] [--summary] [--save OUT.coaster] [TRACK.coaster]\n       "
+                         "[--realtime] [--summary] [--save OUT.coaster] [--] [TRACK.coaster]\n       "
                          "zephyrant-ride [options] ";
 
 constexpr char Help[] = R"(
@@ -105,10 +105,21 @@ QString FileName(std::string_view what, std::string_view text) {
     return name;
 }
 
+void TakeTrack(std::string_view arg, TRideOptions& options) {
+    if (options.Track) throw TBadArguments("more than one track file");
+    options.Track = FileName("TRACK", arg);
+}
+
+// After "--" every argument is a file name, also one that starts with a dash.
 TRideOptions ParseArguments(const std::vector<std::string_view>& args) {
     TRideOptions options;
+    bool namesOnly = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
+        if (namesOnly) {
+            TakeTrack(arg, options);
+            continue;
+        }
         const auto value = [&] {
             if (++i == args.size()) throw TBadArguments(std::string(arg) + " needs a value");
             return args[i];
@@ -131,14 +142,14 @@ TRideOptions ParseArguments(const std::vector<std::string_view>& args) {
             options.Help = true;
         else if (arg == "--version")
             options.Version = true;
+        else if (arg == "--")
+            namesOnly = true;
         else if (ParseAnalysisOption(arg, value, options.Analysis))
             continue;
         else if (arg.size() > 1 && arg.front() == '-')
             throw TBadArguments("unknown option " + std::string(arg));
-        else if (options.Track)
-            throw TBadArguments("more than one track file");
         else
-            options.Track = FileName("TRACK", arg);
+            TakeTrack(arg, options);
     }
     CheckAnalysisOptions(options.Analysis, options.Summary, options.SaveTo.has_value());
     return options;

@@ -44,7 +44,8 @@ TEST(FileSizeLimit, TheRunnersSaveFailsWithAMessage) {
     ASSERT_TRUE(process.waitForFinished(120000));
     ASSERT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 1);
-    EXPECT_TRUE(process.readAllStandardError().startsWith("Stream write error\n"));
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()),
+              "Stream write error\n" + path + ": File too large\n");
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
