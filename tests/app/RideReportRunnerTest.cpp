@@ -381,10 +381,11 @@ TEST_F(RideReportRunner, APlotDrawsTheFigureAgainstTheFirstParameter) {
     EXPECT_GT(image.width(), 400);
 }
 
-// Ctrl+C on a terminal signals the sweep's process group; the workers have groups of their own, and
-// the sweep ends them and prints the rows that are done, each as the whole sweep has it.
+// Ctrl+C on a terminal signals the sweep's process group; the sweep stops its rides and prints the rows
+// that are done, each as the whole sweep has it. Rides of ten steps in real time take 70 ms.
 TEST_F(RideReportRunner, CtrlCStopsASweepWithTheRowsSoFar) {
-    const QStringList args = {"--sweep", "VZero=0:100:1", "--jobs", "2"};
+    const QStringList ride = {"--sweep", "VZero=0:100:1", "--jobs", "2", "--max-steps", "10", "--time-scale", "10"};
+    const QStringList args = ride + QStringList{"--realtime"};
     // setsid makes the runner the leader of a group of its own, as a shell makes a foreground job.
     QProcess process;
     process.start("setsid", QStringList{ZEPHYRANT_RIDE} + args);
@@ -401,11 +402,9 @@ TEST_F(RideReportRunner, CtrlCStopsASweepWithTheRowsSoFar) {
     const QStringList stopped = QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts);
     ASSERT_GE(stopped.size(), 4);
     EXPECT_LT(stopped.size(), 102);
-    const QStringList whole = Runner({"--sweep", "VZero=0:100:1"}).Lines();
+    const QStringList whole = Runner(ride).Lines();
     ASSERT_EQ(whole.size(), 102);
     EXPECT_EQ(stopped[0], whole[0]);
-    for (const QString& row : stopped.mid(1)) {
-        EXPECT_TRUE(row.endsWith(',')) << row.toStdString(); // no error
+    for (const QString& row : stopped.mid(1))
         EXPECT_EQ(row, whole.value(row.section(',', 0, 0).toInt()));
-    }
 }

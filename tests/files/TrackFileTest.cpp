@@ -58,6 +58,10 @@ class TrackFileTest : public SeamsTest {
     QString File(const QString& name = "track.coaster") const { return Dir.filePath(name); }
     QByteArray Save(TCoaster& c) { return SaveTrack(c, File()); }
     void Load(TCoaster& c, const QByteArray& bytes) { LoadTrack(c, bytes, File()); }
+    // The read error of the file Load reads.
+    QString EndsEarly() const {
+        return FileErrorText("Stream read error", File(), "the file ends too early");
+    }
 
     QTemporaryDir Dir;
     CoasterHost Host{800, 305};
@@ -295,7 +299,7 @@ TEST_F(TrackFileTest, TrackOfOneHeightGetsScaleOne) {
 struct RefusalCase {
     const char* Name;
     std::function<void(THandBuiltTrack&)> Spoil;
-    const char* Message;
+    QString Message;
 };
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
@@ -324,7 +328,7 @@ TEST_F(TrackFileTest, BadFilesAreRefusedAndTheCoasterStaysAsItWas) {
          "Invalid number of control points in track file: -1"},
         {"more templates than bytes", [](THandBuiltTrack& t) { t.TemplateCount = 26; },
          "Invalid number of templates in track file: 26"},
-        {"templates cut short", [](THandBuiltTrack& t) { t.TemplateCount = 2; }, "Stream read error"},
+        {"templates cut short", [](THandBuiltTrack& t) { t.TemplateCount = 2; }, EndsEarly()},
         {"control point not a number", [](THandBuiltTrack& t) { t.Entries[2].x = NaN; },
          "Invalid number in track file"},
         {"phantom point infinite", [](THandBuiltTrack& t) { t.Entries[0].y = -Infinity; },
@@ -543,7 +547,10 @@ TEST_F(TrackFileTest, WhatLoadsIsSavedAndReadBack) {
          [](THandBuiltTrack& t) {
              t.Placement = {50, 50, 10, 90};
          }},
-        {"a track placed right of and below the view", [](THandBuiltTrack& t) { t.Placement = {1280, 1300, 100, 2000}; }},
+        {"a track placed right of and below the view",
+         [](THandBuiltTrack& t) {
+             t.Placement = {1280, 1300, 100, 2000};
+         }},
     };
     for (const RoundTripCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -591,7 +598,7 @@ TEST_F(TrackFileTest, FileEndingEarlyAnywhereIsRefusedAndChangesNothing) {
                 ADD_FAILURE() << "not refused";
             } catch (const EStreamError& e) {
                 EXPECT_EQ(e.Message, length == c.RecordsStart ? "Invalid number of templates in track file: 1"
-                                                              : "Stream read error");
+                                                              : EndsEarly());
             }
             EXPECT_TRUE(TTrackState(*Host) == before);
             Host->Templates.clear();
@@ -631,7 +638,7 @@ TEST_F(TrackFileTest, StreamThatCannotBeWrittenIsAWriteError) {
         Host->SaveToStream(stream);
         ADD_FAILURE() << "not refused";
     } catch (const EStreamError& e) {
-        EXPECT_EQ(e.Message, "Stream write error");
+        EXPECT_TRUE(e.Message.startsWith("Stream write error\n" + path + ": ")) << e.Message.toStdString();
     }
     EXPECT_TRUE(TTrackState(*Host) == before);
 }
