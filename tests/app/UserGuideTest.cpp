@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
-#include <QTabBar>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -26,13 +25,7 @@ namespace {
 
 class UserGuideTest : public FormTest {
   protected:
-    UserGuideTest() {
-        StartUp();
-        Coaster().Modified = 0;
-        Form.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&Form));
-        ui.PageControl->tabBar()->setFocus(Qt::TabFocusReason);
-    }
+    UserGuideTest() { StartUpForKeys(); }
 
     QTextBrowser* Guide() const { return Form.findChild<QTextBrowser*>(); }
 
