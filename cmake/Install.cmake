@@ -1,6 +1,7 @@
 # What `cmake --install` puts under the prefix: the program and the runner with their manual pages, the
 # desktop entry, the icon, the track files' MIME type, the store listing, the sample tracks and the user
-# guide, where the installed program looks for them.
+# guide, where the installed program looks for them; then the Debian package of it all.
+include(cmake/Manual.cmake)
 install(TARGETS zephyrant zephyrant-ride RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${ZEPHYRANT_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES packaging/zephyrant.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -11,3 +12,5 @@ install(FILES ${CMAKE_BINARY_DIR}/${ZEPHYRANT_APP_ID}.metainfo.xml DESTINATION $
 install(FILES ${ZEPHYRANT_SAMPLE_TRACKS} DESTINATION ${CMAKE_INSTALL_DATADIR}/zephyrant/tracks)
 install(FILES docs/guide.md DESTINATION ${CMAKE_INSTALL_DATADIR}/zephyrant/guide)
 install(FILES ${ZEPHYRANT_GUIDE_IMAGES} DESTINATION ${CMAKE_INSTALL_DATADIR}/zephyrant/guide/images)
+
+include(cmake/Package.cmake)
