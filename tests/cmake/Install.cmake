@@ -25,7 +25,7 @@ gtest_discover_tests(test_install
   DISCOVERY_MODE PRE_TEST)
 
 # The Debian package of the release build, made as `make package` makes it but into a folder of the test's
-# own, and lintian's verdict on it. A package is made of the release build only: the sanitized builds'
+# own, lintian's verdict on it, and the store's check of the listing in the package's tree. A package is made of the release build only: the sanitized builds'
 # programs need their sanitizers' libraries.
 if(NOT ZEPHYRANT_SANITIZE)
   set(PACKAGE_TEST_DIR ${CMAKE_BINARY_DIR}/package-test)
@@ -39,4 +39,8 @@ if(NOT ZEPHYRANT_SANITIZE)
     COMMAND lintian --pedantic --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs
       ${PACKAGE_TEST_DIR}/zephyrant_${PROJECT_VERSION}-1_amd64.deb)
   set_tests_properties(Package.LintianFindsNothingToMend PROPERTIES FIXTURES_REQUIRED packaged)
+  add_test(NAME Package.StoreListingFindsItsDesktopEntry
+    COMMAND ${CMAKE_COMMAND} -DPACKAGE=${PACKAGE_TEST_DIR}/zephyrant_${PROJECT_VERSION}-1_amd64.deb
+      -DOUT=${PACKAGE_TEST_DIR}/tree -P ${CMAKE_SOURCE_DIR}/tests/install/PackageTree.cmake)
+  set_tests_properties(Package.StoreListingFindsItsDesktopEntry PROPERTIES FIXTURES_REQUIRED packaged)
 endif()
