@@ -15,7 +15,8 @@ struct TRunReport {
     float AccelNorm = 0;
     float GForce = 0;   // multiples of gravity
     float Distance = 0; // world units
-    // Height off the track, never below 0: screen pixels, the unit of the max-fly setting.
+    // Height off the track, never below 0, in the unit of the max-fly setting: screen pixels in the
+    // window's model, world units in the precise one.
     float FlyHeight = 0;
     int32_t Index = 0; // the lead cart's path segment
     uint8_t OnChain = 0, Flying = 0;
