@@ -123,7 +123,10 @@ TEnvelope ChosenEnvelope(const TAnalysisOptions& options) {
 }
 
 void PrintRideReport(const TForm1& form, TReportFormat format, const TEnvelope& envelope) {
-    const TRideReport report = RideReportOf(form, envelope);
+    PrintRideReport(RideReportOf(form, envelope), format);
+}
+
+void PrintRideReport(const TRideReport& report, TReportFormat format) {
     switch (format) {
     case TReportFormat::Json:
         std::fputs(RideReportJson(report).c_str(), stdout);

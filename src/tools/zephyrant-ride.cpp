@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/UpDown.h"
+#include "tools/PreciseRun.h"
 #include "tools/RideAnalysis.h"
 #include "tools/RideSweep.h"
 #include "ui_U_Zephyrant6.h"
@@ -27,7 +28,8 @@
 namespace {
 
 constexpr char Usage[] = "usage: zephyrant-ride [--view WxH] [--max-fly N] [--time-scale N] [--max-steps N] "
-                         "[--realtime] [--summary] [--save OUT.coaster] [TRACK.coaster]\n       "
+                         "[--realtime] [--summary] [--physics specified|precise] [--save OUT.coaster] "
+                         "[TRACK.coaster]\n       "
                          "zephyrant-ride [options] ";
 
 constexpr char Help[] = R"(
@@ -40,6 +42,9 @@ reset, step and reports, and prints one CSV row for the reset and one for each s
   --max-steps N       stops a ride that goes on after N steps (default 100000)
   --realtime          paces the steps as the window does; otherwise no step sleeps
   --summary           prints the run values at the end instead of the rows
+  --physics MODEL     specified (the default): the window's motion model, in the view's pixels;
+                      precise: the track and parameters in world units, ridden in many small steps,
+                      the same at every view size; max-fly is then a height in world units
   --save OUT.coaster  saves the track as "Save a track" writes it, and does not ride
   --version           prints the version
 
@@ -60,6 +65,7 @@ struct TRideOptions {
     bool Summary = false;
     bool Help = false;
     bool Version = false;
+    TPhysics Physics = TPhysics::Specified;
     std::optional<QString> SaveTo;
     std::optional<QString> Track;
     TAnalysisOptions Analysis;
@@ -123,6 +129,8 @@ TRideOptions ParseArguments(const std::vector<std::string_view>& args) {
             options.Realtime = true;
         else if (arg == "--summary")
             options.Summary = true;
+        else if (arg == "--physics")
+            options.Physics = ParsePhysics(arg, value());
         else if (arg == "--save")
             options.SaveTo = FileName(arg, value());
         else if (arg == "--help")
@@ -183,24 +191,26 @@ void PrintRow(const TCoaster& coaster) {
     std::fputs(RideCsvRow(MakeRunReport(coaster)).c_str(), stdout);
 }
 
-// The "Run  values" page: the current values of the last report with the window's extremes.
-void PrintSummary(const TForm1& form, int steps) {
-    const TRunReport r = MakeRunReport(*form.Coaster);
-    struct Quantity {
-        const char* Caption;
-        float Current, Min, Max;
-    };
-    const Quantity quantities[] = {
-        {"Angle above horizon", r.Angle, form.ThetaMin, form.ThetaMax},
-        {"Acceleration", r.AccelTang, form.AMin, form.AMax},
-        {"G-force", r.GForce, form.GMin, form.GMax},
-        {"Velocity", r.Velocity, form.VMin, form.VMax},
-        {"Car height off track", r.FlyHeight, form.FlyMin, form.FlyMax},
-    };
-    for (const Quantity& q : quantities)
-        std::printf("%s: current %s minimum %s maximum %s\n", q.Caption, FullPrecision(q.Current).c_str(),
-                    FullPrecision(q.Min).c_str(), FullPrecision(q.Max).c_str());
+// The "Run  values" page: the current values of the last report with the extremes.
+void PrintSummary(const TRunReport& r, const TRunExtremes& extremes, int steps) {
+    const char* const captions[] = {"Angle above horizon", "Acceleration", "G-force", "Velocity",
+                                    "Car height off track"};
+    const float current[] = {r.Angle, r.AccelTang, r.GForce, r.Velocity, r.FlyHeight};
+    for (size_t i = 0; i < extremes.size(); ++i)
+        std::printf("%s: current %s minimum %s maximum %s\n", captions[i], FullPrecision(current[i]).c_str(),
+                    FullPrecision(extremes[i].first).c_str(), FullPrecision(extremes[i].second).c_str());
     std::printf("Run time: %s\nSteps: %d\n", FullPrecision(r.RunTime).c_str(), steps);
+}
+
+// The window's run values and extremes.
+void PrintSummary(const TForm1& form, int steps) {
+    PrintSummary(MakeRunReport(*form.Coaster),
+                 {{{form.ThetaMin, form.ThetaMax},
+                   {form.AMin, form.AMax},
+                   {form.GMin, form.GMax},
+                   {form.VMin, form.VMax},
+                   {form.FlyMin, form.FlyMax}}},
+                 steps);
 }
 
 // The track file as the window loads it into its first coaster; the built-in track shown as at start-up.
@@ -219,9 +229,23 @@ void SaveTrack(TForm1& form, const TRideOptions& options, TConsoleDialogs& dialo
     form.SaveTrackBtnClick();
 }
 
+// The loaded track and parameters ridden by the precise model, printed as the window's rides are.
+int RidePreciseToEnd(TForm1& form, const TRideOptions& options, const TEnvelope& envelope) {
+    const TPreciseSetup setup = PreciseSetupOf(*form.Coaster, form.ui->MaxflyUD->Position());
+    const TPreciseRows ride = RidePrecisely(setup, options.MaxSteps);
+    if (options.Summary)
+        PrintSummary(ride.Rows.back(), PreciseExtremes(setup, ride.Rows), static_cast<int>(ride.Rows.size()) - 1);
+    else if (options.Analysis.Report)
+        PrintRideReport(PreciseRideReport(setup, ride.Rows, envelope), *options.Analysis.Report);
+    else
+        std::fputs(RideCsv(ride.Rows).c_str(), stdout);
+    return ride.Cut ? StepsCut : RideEnded;
+}
+
 // Reset, then Step until the run ends, as Start runs it; every report becomes a row, unless the run
 // values or the ride report are printed at the end.
 int RideToEnd(TForm1& form, const TRideOptions& options, const TEnvelope& envelope) {
+    if (options.Physics == TPhysics::Precise) return RidePreciseToEnd(form, options, envelope);
     const bool rows = !options.Summary && !options.Analysis.Report;
     if (rows) std::fputs(RideCsvHeading, stdout);
     form.ResetBtnClick();

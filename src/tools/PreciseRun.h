@@ -1,0 +1,45 @@
+#pragma once
+// The runner's precise rides: the loaded track's control points and parameters in world units, ridden by
+// the precise model, whatever the size of the view the track was fitted into.
+#include "analysis/RideReport.h"
+#include "sim/precise/PreciseRide.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class TCoaster;
+
+enum class TPhysics { Specified, Precise };
+
+// "specified" or "precise"; throws TBadArguments naming the fault.
+TPhysics ParsePhysics(std::string_view option, std::string_view text);
+const char* PhysicsName(TPhysics physics);
+
+// What the precise model rides: the coaster's track and parameters, max-fly taken as world units.
+// The coaster keeps its points in pixels of its view, so their world values come back with the rounding
+// of two conversions; they and the two scaled parameters are taken to the nearest value on a grid far
+// finer than a pixel and far coarser than that rounding, so that every view gives the same ride.
+struct TPreciseSetup {
+    std::vector<precise::TVec> Points;
+    precise::TPreciseParams Params;
+};
+TPreciseSetup PreciseSetupOf(const TCoaster& coaster, int maxFly);
+
+// Every report row of the ride from its start, at most maxSteps steps after it.
+struct TPreciseRows {
+    std::vector<TRunReport> Rows;
+    bool Cut = false; // maxSteps ended a ride that went on
+};
+TPreciseRows RidePrecisely(const TPreciseSetup& setup, int maxSteps);
+
+// The least and greatest of the run values the summary shows (angle, acceleration, G-force, velocity,
+// height off the track), over the rows the window's extremes take: the start's, and those past the chain
+// before the run-out, which starts at the next-to-last control point.
+using TRunExtremes = std::array<std::pair<float, float>, 5>;
+TRunExtremes PreciseExtremes(const TPreciseSetup& setup, const std::vector<TRunReport>& rows);
+
+// The ride report of the rows; their FlyHeight is already in world units.
+TRideReport PreciseRideReport(const TPreciseSetup& setup, const std::vector<TRunReport>& rows,
+                              const TEnvelope& envelope);
