@@ -54,6 +54,8 @@ struct TRideReport {
     float OnsetCutoff = 0;
     std::optional<TEnvelopeExit> EnvelopeExit;
     QString EnvelopeSource;
+    // The motion model that rode it: "specified" (the window's) or "precise".
+    QString Physics = QStringLiteral("specified");
 };
 
 constexpr int GThresholds[4] = {2, 3, 4, 5};

@@ -199,6 +199,7 @@ std::string RideReportJson(const TRideReport& r) {
     std::string json =
         "{\n  \"units\": {\"time\": \"s\", \"length\": \"world units\", \"speed\": \"world units/s\", "
         "\"gForce\": \"g\", \"onset\": \"g/s\", \"frequency\": \"Hz\"},\n";
+    json += "  \"physics\": " + JsonString(r.Physics) + ",\n";
     for (const TFigure& f : RideFigures(r)) {
         json += "  \"" + std::string(f.Name) + "\": ";
         if (f.Flag)

@@ -94,5 +94,7 @@ TRunExtremes PreciseExtremes(const TPreciseSetup& setup, const std::vector<TRunR
 
 TRideReport PreciseRideReport(const TPreciseSetup& setup, const std::vector<TRunReport>& rows,
                               const TEnvelope& envelope) {
-    return MakeRideReport(rows, {1, setup.Params.Constrained}, envelope);
+    TRideReport report = MakeRideReport(rows, {1, setup.Params.Constrained}, envelope);
+    report.Physics = QString::fromLatin1(PhysicsName(TPhysics::Precise));
+    return report;
 }

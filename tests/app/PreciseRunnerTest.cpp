@@ -81,3 +81,21 @@ TEST(PreciseRunnerOptions, TheStepLimitCutsAPreciseRide) {
     // The heading, the start's row and ten steps.
     EXPECT_EQ(ride.Lines().size(), 12);
 }
+
+TEST(PreciseRunnerReport, TheReportNamesTheModelThatRode) {
+    for (const char* physics : {"specified", "precise"}) {
+        SCOPED_TRACE(physics);
+        const TProcessRun ride = Ride({"--report", "--physics", physics});
+        ASSERT_EQ(ride.ExitCode, 0) << ride.Err.toStdString();
+        EXPECT_TRUE(ride.Out.contains(QStringLiteral("\"physics\": \"%1\"").arg(physics)));
+    }
+}
+
+TEST(PreciseRunnerReport, TheSummaryCountsThePreciseRidesSteps) {
+    const TProcessRun rows = Ride({"--physics", "precise"});
+    const TProcessRun summary = Ride({"--physics", "precise", "--summary"});
+    ASSERT_EQ(summary.ExitCode, 0);
+    // The heading and the start's row come before the steps' rows.
+    EXPECT_TRUE(summary.Out.endsWith(QStringLiteral("Steps: %1\n").arg(rows.Lines().size() - 2)));
+    EXPECT_TRUE(summary.Out.contains("G-force: current ")) << summary.Out.toStdString();
+}
