@@ -2,12 +2,14 @@
 // The parameters of the Car and Simulation pages that a ride can be given on the runner's command line
 // (--set NAME=VALUE) and swept (--sweep NAME=FROM:TO:STEP), by the names the track file gives them;
 // each takes the range its control allows.
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class TForm1;
+enum class TPhysics;
 
 // A usage error: the runner prints it with the usage and exits with status 2.
 class TBadArguments : public std::runtime_error {
@@ -31,11 +33,17 @@ constexpr int MaxCombinations = 100000;
 
 // "NAME=VALUE"; throws TBadArguments naming the fault.
 TSetting ParseSetting(std::string_view text);
-// "NAME=FROM:TO:STEP": FROM, FROM + STEP, ... up to TO; throws TBadArguments naming the fault.
+// "NAME=FROM:TO:STEP": FROM, FROM + STEP, ... up to TO, or "Physics=MODEL,MODEL...": the motion models
+// named; throws TBadArguments naming the fault.
 TSweepAxis ParseSweepAxis(std::string_view text);
+// The motion model that a Physics setting names, if one does.
+std::optional<TPhysics> ChosenPhysics(const std::vector<TSetting>& settings);
+// False for Physics, whose values are names.
+bool IsNumberParameter(std::string_view name);
 // The names a parameter may have, for the usage.
 std::string ParameterNames();
 
 // Gives the window's coaster the value, after the track is loaded and before the reset; the max-fly
-// and time-scale spinners, which the reset reads, are set.
+// and time-scale spinners, which the reset reads, are set. Physics leaves the window as it is: it chooses
+// the model that rides.
 void ApplySetting(TForm1& form, const TSetting& setting);

@@ -111,6 +111,7 @@ QString FileName(std::string_view what, std::string_view text) {
 
 TRideOptions ParseArguments(const std::vector<std::string_view>& args) {
     TRideOptions options;
+    bool physicsGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         const auto value = [&] {
@@ -129,9 +130,10 @@ TRideOptions ParseArguments(const std::vector<std::string_view>& args) {
             options.Realtime = true;
         else if (arg == "--summary")
             options.Summary = true;
-        else if (arg == "--physics")
+        else if (arg == "--physics") {
             options.Physics = ParsePhysics(arg, value());
-        else if (arg == "--save")
+            physicsGiven = true;
+        } else if (arg == "--save")
             options.SaveTo = FileName(arg, value());
         else if (arg == "--help")
             options.Help = true;
@@ -147,6 +149,10 @@ TRideOptions ParseArguments(const std::vector<std::string_view>& args) {
             options.Track = FileName("TRACK", arg);
     }
     CheckAnalysisOptions(options.Analysis, options.Summary, options.SaveTo.has_value());
+    if (const std::optional<TPhysics> physics = ChosenPhysics(options.Analysis.Settings)) {
+        if (physicsGiven) throw TBadArguments("--physics and --set Physics both name the model");
+        options.Physics = *physics;
+    }
     return options;
 }
 

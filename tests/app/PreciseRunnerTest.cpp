@@ -99,3 +99,30 @@ TEST(PreciseRunnerReport, TheSummaryCountsThePreciseRidesSteps) {
     EXPECT_TRUE(summary.Out.endsWith(QStringLiteral("Steps: %1\n").arg(rows.Lines().size() - 2)));
     EXPECT_TRUE(summary.Out.contains("G-force: current ")) << summary.Out.toStdString();
 }
+
+TEST(PreciseRunnerSweep, PhysicsSweepsOverTheModelsNamed) {
+    const TProcessRun sweep = Ride({"--sweep", "Physics=specified,precise", "--jobs", "2"});
+    ASSERT_EQ(sweep.ExitCode, 0) << sweep.Err.toStdString();
+    const QStringList lines = sweep.Lines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("index,Physics,steps,"));
+    for (const char* physics : {"specified", "precise"}) {
+        SCOPED_TRACE(physics);
+        const TProcessRun alone = Ride({"--report=csv", "--physics", physics});
+        ASSERT_EQ(alone.ExitCode, 0);
+        const QString row = lines[physics[0] == 's' ? 1 : 2];
+        // The number and the value, then the figures as a ride of its own prints them, then no error.
+        EXPECT_EQ(row.section(',', 1, 1), physics);
+        EXPECT_EQ(row.section(',', 2, -2), alone.Lines()[1]);
+    }
+}
+
+TEST(PreciseRunnerSweep, AModelIsNamedOnceAndNotPlottedAgainst) {
+    for (const QStringList& args :
+         {QStringList{"--physics", "precise", "--set", "Physics=precise"},
+          QStringList{"--sweep", "Physics=precise,specified", "--plot", "out.png", "--y", "topSpeed"},
+          QStringList{"--sweep", "Physics=specified,"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        EXPECT_EQ(Ride(args).ExitCode, 2);
+    }
+}
