@@ -54,7 +54,11 @@ TRideReportDialog& RideReportDialogOf(TForm1& form) {
 
 TRideReport RideReportOf(const TForm1& form, const TEnvelope& envelope) {
     const TCoaster& c = *form.Coaster;
-    return MakeRideReport(form.Ride.Rows(), {c.Scale, c.Constrained != 0}, envelope);
+    // Precise rows give the height off the track in world units already.
+    TRideReport report =
+        MakeRideReport(form.Ride.Rows(), {form.Precise ? 1 : c.Scale, c.Constrained != 0}, envelope);
+    if (form.Precise) report.Physics = QString::fromLatin1(PhysicsName(TPhysics::Precise));
+    return report;
 }
 
 void ShowRideReport(TForm1& form) {

@@ -123,7 +123,7 @@ void TForm1::StepBtnClick() {
         Beep(TBeepKind::Default);
         return;
     }
-    Coaster->Running = Coaster->MoveCart() ? 1 : 0;
+    Coaster->Running = (Precise ? Precise->Step() : Coaster->MoveCart()) ? 1 : 0;
     if (!Coaster->Running) {
         Coaster->SetAccelTang(0);
         Coaster->SetVelocity(0);
@@ -142,6 +142,8 @@ void TForm1::ResetBtnClick() {
     TimeScaleEdtChange();
     ui->DesignBox->setChecked(false);
     Coaster->ResetRun(ui->MaxflyUD->Position());
+    Precise.reset();
+    if (Physics == TPhysics::Precise) Precise = std::make_unique<TPreciseDrive>(*Coaster, ui->MaxflyUD->Position());
     Coaster->DrawCarts();
     Paused = 0;
     RestartExtremes();

@@ -58,7 +58,7 @@ TRunReport MakeRunReport(const TCoaster& c) {
 }
 
 void TForm1::ReportValues() {
-    const TRunReport r = MakeRunReport(*Coaster);
+    const TRunReport r = Precise ? Precise->Report() : MakeRunReport(*Coaster);
     Ride.Append(r, ReplayStepOf(*Coaster));
     const QLocale locale;
     ShowRunValues(locale, r);

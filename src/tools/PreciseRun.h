@@ -1,31 +1,16 @@
 #pragma once
 // The runner's precise rides: the loaded track's control points and parameters in world units, ridden by
-// the precise model, whatever the size of the view the track was fitted into.
+// the precise model and printed as the window's rides are.
 #include "analysis/RideReport.h"
-#include "sim/precise/PreciseRide.h"
+#include "app/PreciseDrive.h"
 
 #include <array>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-class TCoaster;
-
-enum class TPhysics { Specified, Precise };
-
 // "specified" or "precise"; throws TBadArguments naming the fault.
 TPhysics ParsePhysics(std::string_view option, std::string_view text);
-const char* PhysicsName(TPhysics physics);
-
-// What the precise model rides: the coaster's track and parameters, max-fly taken as world units.
-// The coaster keeps its points in pixels of its view, so their world values come back with the rounding
-// of two conversions; they and the two scaled parameters are taken to the nearest value on a grid far
-// finer than a pixel and far coarser than that rounding, so that every view gives the same ride.
-struct TPreciseSetup {
-    std::vector<precise::TVec> Points;
-    precise::TPreciseParams Params;
-};
-TPreciseSetup PreciseSetupOf(const TCoaster& coaster, int maxFly);
 
 // Every report row of the ride from its start, at most maxSteps steps after it.
 struct TPreciseRows {

@@ -408,6 +408,10 @@ double TPreciseRide::HeightAbove(TVec p, double& foot) const {
     return Dot(p - c.P, TVec{-t.y, t.x});
 }
 
+double TPreciseRide::TrackPlace() const {
+    return OnTheTrack() ? Y.S : Track.ArcLength(FootU);
+}
+
 bool TPreciseRide::OnTheTrack() const {
     return State != TSituation::Hop && State != TSituation::Flying;
 }

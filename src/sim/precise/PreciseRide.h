@@ -76,6 +76,8 @@ class TPreciseRide {
     TRunReport Report() const;
     const TSoundCues& Cues() const { return StepCues; }
     TSituation Situation() const { return State; }
+    // The arc length from the track's start to the train, or in the air to the track point below it.
+    double TrackPlace() const;
     const TRideExtremes& Extremes() const { return Peaks; }
 
   private:
