@@ -181,6 +181,7 @@ std::vector<TReportLine> RideReportLines(const TRideReport& r) {
     if (r.EnvelopeExit) exitTime = r.EnvelopeExit->Time;
     lines.push_back({Verdict(r), exitTime});
     lines.push_back({QStringLiteral("Envelope: ") + r.EnvelopeSource, {}});
+    lines.push_back({QStringLiteral("Motion model: ") + r.Physics, {}});
     return lines;
 }
 
