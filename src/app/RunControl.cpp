@@ -143,11 +143,17 @@ void TForm1::ResetBtnClick() {
     ui->DesignBox->setChecked(false);
     Coaster->ResetRun(ui->MaxflyUD->Position());
     Precise.reset();
-    if (Physics == TPhysics::Precise) Precise = std::make_unique<TPreciseDrive>(*Coaster, ui->MaxflyUD->Position());
+    if (Physics == TPhysics::Precise)
+        Precise = std::make_unique<TPreciseDrive>(*Coaster, ui->MaxflyUD->Position());
     Coaster->DrawCarts();
     Paused = 0;
     RestartExtremes();
-    Ride.Clear(RideFrameOf(*Coaster));
+    TRideFrame frame = RideFrameOf(*Coaster);
+    if (Precise) {
+        frame.Precise = true;
+        frame.FlyScale = Coaster->Scale;
+    }
+    Ride.Clear(frame);
     ReportValues();
     ShowPlacement();
 }

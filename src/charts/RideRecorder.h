@@ -21,6 +21,9 @@ struct TRideFrame {
     float Gravity = 0;
     float Ground = 0;
     float Lowest = 0;
+    // Rows of the precise model, whose height off the track is in world units: pixels per world unit.
+    bool Precise = false;
+    float FlyScale = 1;
 };
 
 class TRideRecorder {

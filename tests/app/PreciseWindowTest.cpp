@@ -2,9 +2,12 @@
 // ride with it gives the rows the runner gives, bit for bit.
 #include "FormFixture.h"
 #include "ProcessRun.h"
+#include "analysis/RideReportFormat.h"
 #include "app/RideCsv.h"
 #include "app/RideReportDialog.h"
+#include "charts/RideCharts.h"
 
+#include <QAction>
 #include <QFile>
 
 namespace {
@@ -74,4 +77,21 @@ TEST_F(PreciseWindowTest, AsSpecifiedTheWindowRidesItsOwnModel) {
     const std::vector<TRunReport> after(Form.Ride.Rows().begin(), Form.Ride.Rows().end());
     EXPECT_EQ(RideCsv(after), RideCsv(before));
     EXPECT_EQ(RideReportOf(Form, DefaultEnvelope()).Physics, "specified");
+}
+
+TEST_F(PreciseWindowTest, TheReportAndTheChartsNameTheModelOfTheRide) {
+    StartUp();
+    const auto openCharts = [&] {
+        for (QAction* action : Form.findChildren<QAction*>())
+            if (action->shortcut() == QKeySequence("Ctrl+G") && !action->isChecked()) action->trigger();
+    };
+    openCharts();
+    ASSERT_NE(Form.Charts, nullptr);
+    EXPECT_EQ(Form.Charts->windowTitle(), "Ride charts");
+    EXPECT_TRUE(RideReportText(RideReportOf(Form, DefaultEnvelope())).endsWith("Motion model: specified\n"));
+    ChoosePrecise();
+    RideToEnd();
+    Form.Charts->Refresh();
+    EXPECT_EQ(Form.Charts->windowTitle(), "Ride charts (precise)");
+    EXPECT_TRUE(RideReportText(RideReportOf(Form, DefaultEnvelope())).endsWith("Motion model: precise\n"));
 }
