@@ -370,3 +370,19 @@ TEST(PreciseRideInput, ATrackWithoutLengthEndsAtOnce) {
     EXPECT_FALSE(ride.Step());
     EXPECT_EQ(ride.Report().RunTime, 0);
 }
+
+TEST(PreciseRideEnd, ATwoPointTrackIsAllRunOutAndBrakesATrainThatGravityStarts) {
+    // Past the next-to-last control point, the first one: the brake takes the train once it moves.
+    const TPreciseTrack track(std::vector<TVec>{{0, 100}, {100, 0}});
+    TPreciseParams p = DefaultParams();
+    p.StartSpeed = 0;
+    TPreciseRide ride(track, p);
+    ride.Step();
+    EXPECT_EQ(ride.Situation(), TSituation::RunOut);
+    int steps = 1;
+    while (ride.Step())
+        ++steps;
+    EXPECT_LT(steps, 100);
+    EXPECT_LE(ride.Report().Velocity, 0.5f);
+    EXPECT_LT(ride.Report().X, 100);
+}

@@ -192,8 +192,9 @@ double TPreciseRide::AdvanceOnTrack(double remaining) {
             return y.U >= end || y.U <= 0;
         case TakesOff:
             return !Params.Constrained && NormalPerMass(y) < 0;
+        // Also a train that friction stopped there and that then moves on: the brake takes it.
         case RunsOut:
-            return Y.U < runOut && y.U >= runOut && y.V > 0;
+            return y.U >= runOut && y.V > 0;
         case Stops:
             return sigma * y.V <= 0;
         case None:
