@@ -127,10 +127,7 @@ TEnvelope ChosenEnvelope(const TAnalysisOptions& options) {
 }
 
 void PrintRideReport(const TForm1& form, TReportFormat format, const TEnvelope& envelope) {
-    PrintRideReport(RideReportOf(form, envelope), format);
-}
-
-void PrintRideReport(const TRideReport& report, TReportFormat format) {
+    const TRideReport report = RideReportOf(form, envelope);
     switch (format) {
     case TReportFormat::Json:
         std::fputs(RideReportJson(report).c_str(), stdout);

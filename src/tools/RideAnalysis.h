@@ -1,7 +1,6 @@
 #pragma once
 // The runner's ride report and parameter sweeps: their options, and the report of a ride that ended.
 #include "analysis/Envelope.h"
-#include "analysis/RideReport.h"
 #include "tools/RideParameters.h"
 
 #include <QString>
@@ -39,4 +38,3 @@ void CheckAnalysisOptions(const TAnalysisOptions& options, bool summary, bool sa
 TEnvelope ChosenEnvelope(const TAnalysisOptions& options);
 // The report of the window's ride, from its recorded rows, on standard output.
 void PrintRideReport(const TForm1& form, TReportFormat format, const TEnvelope& envelope);
-void PrintRideReport(const TRideReport& report, TReportFormat format);

@@ -4,7 +4,6 @@
 #include "app/U_Zephyrant6.h"
 #include "core/U_CoasterB.h"
 #include "platform/UpDown.h"
-#include "tools/PreciseRun.h"
 #include "ui_U_Zephyrant6.h"
 
 #include <algorithm>
@@ -98,6 +97,11 @@ TSweepAxis ParsePhysicsAxis(std::string_view models) {
 }
 
 } // namespace
+
+TPhysics ParsePhysics(std::string_view option, std::string_view text) {
+    if (const std::optional<TPhysics> physics = PhysicsNamed(text)) return *physics;
+    throw TBadArguments(std::string(option) + " takes specified or precise, not '" + std::string(text) + "'");
+}
 
 std::optional<TPhysics> ChosenPhysics(const std::vector<TSetting>& settings) {
     for (const TSetting& s : settings)

@@ -2,6 +2,8 @@
 // The parameters of the Car and Simulation pages that a ride can be given on the runner's command line
 // (--set NAME=VALUE) and swept (--sweep NAME=FROM:TO:STEP), by the names the track file gives them;
 // each takes the range its control allows.
+#include "app/PreciseDrive.h"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -9,7 +11,6 @@
 #include <vector>
 
 class TForm1;
-enum class TPhysics;
 
 // A usage error: the runner prints it with the usage and exits with status 2.
 class TBadArguments : public std::runtime_error {
@@ -36,6 +37,8 @@ TSetting ParseSetting(std::string_view text);
 // "NAME=FROM:TO:STEP": FROM, FROM + STEP, ... up to TO, or "Physics=MODEL,MODEL...": the motion models
 // named; throws TBadArguments naming the fault.
 TSweepAxis ParseSweepAxis(std::string_view text);
+// "specified" or "precise"; throws TBadArguments naming the option and the fault.
+TPhysics ParsePhysics(std::string_view option, std::string_view text);
 // The motion model that a Physics setting names, if one does.
 std::optional<TPhysics> ChosenPhysics(const std::vector<TSetting>& settings);
 // False for Physics, whose values are names.

@@ -8,8 +8,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/UpDown.h"
-#include "tools/PreciseRun.h"
 #include "tools/RideAnalysis.h"
+#include "tools/RideParameters.h"
 #include "tools/RideSweep.h"
 #include "ui_U_Zephyrant6.h"
 
@@ -193,30 +193,29 @@ class TConsoleDialogs : public TDialogs {
     }
 };
 
-void PrintRow(const TCoaster& coaster) {
-    std::fputs(RideCsvRow(MakeRunReport(coaster)).c_str(), stdout);
+// The window's last report, of either model.
+void PrintRow(const TForm1& form) {
+    std::fputs(RideCsvRow(form.Ride.Rows().back()).c_str(), stdout);
 }
 
-// The "Run  values" page: the current values of the last report with the extremes.
-void PrintSummary(const TRunReport& r, const TRunExtremes& extremes, int steps) {
-    const char* const captions[] = {"Angle above horizon", "Acceleration", "G-force", "Velocity",
-                                    "Car height off track"};
-    const float current[] = {r.Angle, r.AccelTang, r.GForce, r.Velocity, r.FlyHeight};
-    for (size_t i = 0; i < extremes.size(); ++i)
-        std::printf("%s: current %s minimum %s maximum %s\n", captions[i], FullPrecision(current[i]).c_str(),
-                    FullPrecision(extremes[i].first).c_str(), FullPrecision(extremes[i].second).c_str());
-    std::printf("Run time: %s\nSteps: %d\n", FullPrecision(r.RunTime).c_str(), steps);
-}
-
-// The window's run values and extremes.
+// The "Run  values" page: the current values of the last report with the window's extremes.
 void PrintSummary(const TForm1& form, int steps) {
-    PrintSummary(MakeRunReport(*form.Coaster),
-                 {{{form.ThetaMin, form.ThetaMax},
-                   {form.AMin, form.AMax},
-                   {form.GMin, form.GMax},
-                   {form.VMin, form.VMax},
-                   {form.FlyMin, form.FlyMax}}},
-                 steps);
+    const TRunReport r = form.Ride.Rows().back();
+    struct Quantity {
+        const char* Caption;
+        float Current, Min, Max;
+    };
+    const Quantity quantities[] = {
+        {"Angle above horizon", r.Angle, form.ThetaMin, form.ThetaMax},
+        {"Acceleration", r.AccelTang, form.AMin, form.AMax},
+        {"G-force", r.GForce, form.GMin, form.GMax},
+        {"Velocity", r.Velocity, form.VMin, form.VMax},
+        {"Car height off track", r.FlyHeight, form.FlyMin, form.FlyMax},
+    };
+    for (const Quantity& q : quantities)
+        std::printf("%s: current %s minimum %s maximum %s\n", q.Caption, FullPrecision(q.Current).c_str(),
+                    FullPrecision(q.Min).c_str(), FullPrecision(q.Max).c_str());
+    std::printf("Run time: %s\nSteps: %d\n", FullPrecision(r.RunTime).c_str(), steps);
 }
 
 // The track file as the window loads it into its first coaster; the built-in track shown as at start-up.
@@ -235,32 +234,18 @@ void SaveTrack(TForm1& form, const TRideOptions& options, TConsoleDialogs& dialo
     form.SaveTrackBtnClick();
 }
 
-// The loaded track and parameters ridden by the precise model, printed as the window's rides are.
-int RidePreciseToEnd(TForm1& form, const TRideOptions& options, const TEnvelope& envelope) {
-    const TPreciseSetup setup = PreciseSetupOf(*form.Coaster, form.ui->MaxflyUD->Position());
-    const TPreciseRows ride = RidePrecisely(setup, options.MaxSteps);
-    if (options.Summary)
-        PrintSummary(ride.Rows.back(), PreciseExtremes(setup, ride.Rows), static_cast<int>(ride.Rows.size()) - 1);
-    else if (options.Analysis.Report)
-        PrintRideReport(PreciseRideReport(setup, ride.Rows, envelope), *options.Analysis.Report);
-    else
-        std::fputs(RideCsv(ride.Rows).c_str(), stdout);
-    return ride.Cut ? StepsCut : RideEnded;
-}
-
 // Reset, then Step until the run ends, as Start runs it; every report becomes a row, unless the run
 // values or the ride report are printed at the end.
 int RideToEnd(TForm1& form, const TRideOptions& options, const TEnvelope& envelope) {
-    if (options.Physics == TPhysics::Precise) return RidePreciseToEnd(form, options, envelope);
     const bool rows = !options.Summary && !options.Analysis.Report;
     if (rows) std::fputs(RideCsvHeading, stdout);
     form.ResetBtnClick();
-    if (rows) PrintRow(*form.Coaster);
+    if (rows) PrintRow(form);
     int steps = 0;
     while (form.Coaster->Running && steps < options.MaxSteps) {
         form.StepBtnClick();
         ++steps;
-        if (rows) PrintRow(*form.Coaster);
+        if (rows) PrintRow(form);
     }
     if (options.Summary) PrintSummary(form, steps);
     if (options.Analysis.Report) PrintRideReport(form, *options.Analysis.Report, envelope);
@@ -314,6 +299,7 @@ int Ride(const TRideOptions& options, char* program) {
     }
     // After the load, whose properties would overwrite them.
     ui.MaxflyUD->SetPosition(options.MaxFly);
+    form.Physics = options.Physics;
     ui.TimeScaleUD->SetPosition(options.TimeScale);
     for (const TSetting& setting : options.Analysis.Settings)
         ApplySetting(form, setting);
