@@ -8,6 +8,7 @@
 #include "charts/RideCharts.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -94,4 +95,24 @@ TEST_F(PreciseWindowTest, TheReportAndTheChartsNameTheModelOfTheRide) {
     Form.Charts->Refresh();
     EXPECT_EQ(Form.Charts->windowTitle(), "Ride charts (precise)");
     EXPECT_TRUE(RideReportText(RideReportOf(Form, DefaultEnvelope())).endsWith("Motion model: precise\n"));
+}
+
+TEST_F(PreciseWindowTest, APreciseFlightScreamsAndCrashesWithTheWindowsSounds) {
+    StartUp();
+    Dialogs.Answers = {TModalResult::No};
+    Form.LoadTrackFile(QDir(ZEPHYRANT_TRACKS_DIR).filePath("flyoff.coaster"));
+    Click(ui.RunSoundbox);
+    ASSERT_TRUE(Coaster().RunSounds && Coaster().FallSounds);
+    ChoosePrecise();
+    Sound.Calls.clear();
+    RideToEnd();
+    // The reset and Start's own reset both start the chain.
+    QStringList heard;
+    for (const QString& call : Sound.Calls)
+        if (heard.isEmpty() || heard.last() != call) heard << call;
+    ASSERT_EQ(heard.size(), 6) << heard.join(", ").toStdString();
+    EXPECT_EQ(heard.mid(0, 5),
+              QStringList({"loop CHAIN", "loop COASTER", "loop SCREAM2", "loop COASTER", "loop SCREAM1"}));
+    EXPECT_TRUE(heard.last().startsWith("once OUCH"));
+    EXPECT_EQ(Form.Ride.Rows().back().Flying, 1);
 }
