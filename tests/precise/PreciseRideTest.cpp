@@ -386,3 +386,18 @@ TEST(PreciseRideEnd, ATwoPointTrackIsAllRunOutAndBrakesATrainThatGravityStarts) 
     EXPECT_LE(ride.Report().Velocity, 0.5f);
     EXPECT_LT(ride.Report().X, 100);
 }
+
+TEST(PreciseRideExact, RidersOnAStraightChainFeelTheCosineOfItsSlope) {
+    // The first piece is straight: its phantom and the next two points lie on the line of slope 2.
+    const TPreciseTrack track(
+        std::vector<TVec>{{0, 0}, {50, 100}, {100, 200}, {150, 220}, {200, 0}, {300, 0}});
+    const double expected = std::cos(std::atan2(2.0, 1.0));
+    int compared = 0;
+    for (const TSampled& s : Ride(track, DefaultParams(), 200)) {
+        if (s.Situation != TSituation::Chain || s.Row.X >= 50) continue;
+        EXPECT_NEAR(s.Row.GForce, expected, 1e-6) << s.Row.RunTime;
+        EXPECT_NEAR(s.Row.AccelNorm, 0, 1e-6);
+        ++compared;
+    }
+    EXPECT_GT(compared, 5);
+}
