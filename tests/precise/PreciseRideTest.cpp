@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 using namespace precise;
@@ -400,4 +401,31 @@ TEST(PreciseRideExact, RidersOnAStraightChainFeelTheCosineOfItsSlope) {
         ++compared;
     }
     EXPECT_GT(compared, 5);
+}
+
+TEST(PreciseRideInput, RandomTracksRideToFiniteRows) {
+    std::mt19937 random(27);
+    std::uniform_real_distribution<double> coordinate(-300, 300), unit(0, 1);
+    for (int k = 0; k < 300; ++k) {
+        SCOPED_TRACE(k);
+        std::vector<TVec> points;
+        const int n = 2 + static_cast<int>(unit(random) * 12);
+        for (int i = 0; i < n; ++i) {
+            // Now and then a point repeats the one before: the curve then stops at a cusp.
+            if (i > 0 && unit(random) < 0.1)
+                points.push_back(points.back());
+            else
+                points.push_back({coordinate(random), coordinate(random)});
+        }
+        const TPreciseTrack track(points);
+        TPreciseParams p = DefaultParams();
+        p.Friction = unit(random) * 0.5;
+        p.StartSpeed = unit(random) * 40;
+        p.Constrained = unit(random) < 0.5;
+        p.MaxFly = unit(random) * 20;
+        p.TimeStep = 0.01 + unit(random) * 0.2;
+        for (const TSampled& s : Ride(track, p, 3000))
+            for (const float v : RowValues(s.Row))
+                ASSERT_TRUE(std::isfinite(v)) << s.Row.RunTime;
+    }
 }

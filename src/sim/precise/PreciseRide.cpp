@@ -14,6 +14,8 @@ constexpr double MaxPieceFraction = 0.05;
 // Bisection halvings that pin an event (a stop, a take-off, a landing) down within its sub-step.
 constexpr int EventBisections = 50;
 constexpr int FootNewtonSteps = 20;
+// A hop that meets the track again within this fraction of its first sub-step never really left it.
+constexpr double ImmediateLanding = 1e-6;
 // Passing 40 degrees downwards starts the scream of a steep drop, passing it upwards ends it.
 constexpr double SteepDropAngle = 0.6981317;
 // A train on a stretch flatter than this and slower than RestSpeed across has come to rest.
@@ -169,7 +171,9 @@ double TPreciseRide::AdvanceOnChain(double remaining) {
 }
 
 double TPreciseRide::AdvanceOnTrack(double remaining) {
-    if (!Params.Constrained && NormalPerMass(Y) < 0) {
+    const bool mayLeave = !Params.Constrained && !HeldOnTrack;
+    HeldOnTrack = false;
+    if (mayLeave && NormalPerMass(Y) < 0) {
         TakeOff(Y);
         return 0;
     }
@@ -191,7 +195,7 @@ double TPreciseRide::AdvanceOnTrack(double remaining) {
         case End:
             return y.U >= end || y.U <= 0;
         case TakesOff:
-            return !Params.Constrained && NormalPerMass(y) < 0;
+            return mayLeave && NormalPerMass(y) < 0;
         // Also a train that friction stopped there and that then moves on: the brake takes it.
         case RunsOut:
             return y.U >= runOut && y.V > 0;
@@ -271,6 +275,7 @@ double TPreciseRide::AdvanceInHop(double remaining) {
         HeightAbove(FlightPosition(FlightClock), landing);
         const TVec along = Track.At(landing).Tangent();
         EnterTrack({landing, Track.ArcLength(landing), Dot(FlightVelocity(FlightClock), along)});
+        HeldOnTrack = tau <= h * ImmediateLanding;
         NoteExtremes();
         return tau;
     }

@@ -129,6 +129,9 @@ class TPreciseRide {
     bool Ended = false;
     // Within the step: the chain let the train go; the train flew off for good.
     bool Released = false, FlewOff = false;
+    // A hop landed as soon as it took off (where the track bends away more than the nearest point on it
+    // shows, as at a cusp): the next sub-step keeps the train on the track, so that time goes on.
+    bool HeldOnTrack = false;
     int64_t Steps = 0;
     double SubStep = 0;
     TOnTrack Y;
