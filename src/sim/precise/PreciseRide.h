@@ -64,7 +64,8 @@ struct TRideExtremes {
 
 class TPreciseRide {
   public:
-    // The train at the start of the track, ready to ride; Cues() holds the start's cues.
+    // The train at the start of the track, ready to ride; Cues() holds the start's cues. The track must
+    // outlive the ride.
     TPreciseRide(const TPreciseTrack& track, const TPreciseParams& params);
 
     // Advances the ride by one TimeStep; true while it goes on. A ride that has ended stays as it is.
