@@ -2,6 +2,7 @@
 
 #include "analysis/OnsetFilter.h"
 #include "sim/Coaster.h"
+#include "sim/Physics.h"
 #include "sim/RideRecorder.h"
 
 #include <algorithm>
@@ -242,7 +243,11 @@ TRideReport MakeRideReport(std::span<const TRunReport> rows, const TRideSetting&
     return report;
 }
 
+// Precise rows give the height off the track in world units already.
 TRideReport RideReportOf(const TCoasterModel& c, const TRideRecorder& ride, const TEnvelope& envelope,
                          TRideEnd end) {
-    return MakeRideReport(ride.Rows(), {c.Scale, c.Constrained != 0, end}, envelope);
+    const bool precise = ride.Frame().Precise;
+    TRideReport report = MakeRideReport(ride.Rows(), {precise ? 1 : c.Scale, c.Constrained != 0, end}, envelope);
+    report.Physics = QString::fromLatin1(PhysicsName(precise ? TPhysics::Precise : TPhysics::Specified));
+    return report;
 }

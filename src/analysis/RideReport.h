@@ -73,6 +73,8 @@ struct TRideReport {
     std::optional<TEnvelopeExit> EnvelopeExit;
     // The table the verdict judges by.
     TEnvelope Envelope;
+    // The motion model that rode it: "specified" (the window's) or "precise".
+    QString Physics = QStringLiteral("specified");
 };
 
 constexpr int GThresholds[4] = {2, 3, 4, 5};

@@ -246,6 +246,7 @@ std::vector<TReportLine> RideReportLines(const TRideReport& r) {
     lines.push_back({Verdict(r), TimeOf(r.EnvelopeExit)});
     lines.push_back({Scope(r.Envelope), {}});
     lines.push_back({QStringLiteral("Envelope: ") + r.Envelope.Source, {}});
+    lines.push_back({QStringLiteral("Motion model: ") + r.Physics, {}});
     return lines;
 }
 
@@ -264,6 +265,7 @@ std::string RideReportJson(const TRideReport& r) {
     std::string json =
         "{\n  \"units\": {\"time\": \"s\", \"length\": \"world units\", \"speed\": \"world units/s\", "
         "\"gForce\": \"g\", \"onset\": \"g/s\", \"frequency\": \"Hz\"},\n";
+    json += "  \"physics\": " + JsonString(r.Physics) + ",\n";
     for (const TFigure& f : RideFigures(r)) {
         json += "  \"" + std::string(f.Name) + "\": ";
         if (f.Flag)

@@ -65,6 +65,7 @@ void TForm1::LinkLabelsAndNames() {
         {ui->StepsSecLbl, ui->StepSecEdt, ui->StepsSecUD},
         {ui->TimeScaleLbl, ui->TimeScaleEdt, ui->TimeScaleUD},
         {ui->GravityLbl, ui->GravityEdt, nullptr},
+        {ui->PhysicsLbl, ui->PhysicsBox, nullptr},
         {ui->XFirstLbl, ui->XFirstEdt, ui->XFirstUD},
         {ui->YFirstLbl, ui->YFirstEdt, ui->YFirstUD},
         {ui->SkylineLbl, ui->SkylineEdt, ui->SkylineUD},

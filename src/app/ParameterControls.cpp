@@ -115,6 +115,12 @@ void TForm1::SoundboxClick() {
     if (Preferences) Preferences->SetSoundSwitches(Coaster->RunSounds, Coaster->FallSounds);
 }
 
+// A choice of the user's rather than of the track: the file stays as it is, the settings keep it.
+void TForm1::PhysicsBoxChange() {
+    Physics = ui->PhysicsBox->currentIndex() == 1 ? TPhysics::Precise : TPhysics::Specified;
+    if (Preferences) Preferences->SetPhysics(Physics);
+}
+
 void TForm1::DesignBoxClick() {
     if (!Coaster) return;
     if (ui->DesignBox->isChecked())

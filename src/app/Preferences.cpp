@@ -10,6 +10,7 @@ const QString ChartsOpenKey = QStringLiteral("charts/open");
 const QString ChartsGeometryKey = QStringLiteral("charts/geometry");
 const QString RunSoundsKey = QStringLiteral("sounds/running");
 const QString FallSoundsKey = QStringLiteral("sounds/falling");
+const QString PhysicsKey = QStringLiteral("simulation/physics");
 
 void Restore(const QSettings& settings, const QString& key, uint8_t& value) {
     if (settings.contains(key)) value = settings.value(key).toBool() ? 1 : 0;
@@ -75,4 +76,12 @@ void TPreferences::RestoreSoundSwitches(uint8_t& runSounds, uint8_t& fallSounds)
 void TPreferences::SetSoundSwitches(bool runSounds, bool fallSounds) {
     FSettings.setValue(RunSoundsKey, runSounds);
     FSettings.setValue(FallSoundsKey, fallSounds);
+}
+
+TPhysics TPreferences::Physics() const {
+    return PhysicsNamed(FSettings.value(PhysicsKey).toString().toStdString()).value_or(TPhysics::Specified);
+}
+
+void TPreferences::SetPhysics(TPhysics physics) {
+    FSettings.setValue(PhysicsKey, QString::fromLatin1(PhysicsName(physics)));
 }

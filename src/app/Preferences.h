@@ -1,8 +1,10 @@
 #pragma once
 // The choices the window remembers between sessions: the tracks last loaded or saved (newest first), the
-// folder last used for a track, the window's geometry, the sound switches, and whether the ride charts
-// were open and where. A fresh user has none of
+// folder last used for a track, the window's geometry, the sound switches, the motion model, and whether
+// the ride charts were open and where. A fresh user has none of
 // them, and the window then behaves as without settings.
+#include "sim/Physics.h"
+
 #include <QByteArray>
 #include <QSettings>
 #include <QString>
@@ -37,6 +39,10 @@ class TPreferences {
     // Switches that were never set keep the values they are given.
     void RestoreSoundSwitches(uint8_t& runSounds, uint8_t& fallSounds) const;
     void SetSoundSwitches(bool runSounds, bool fallSounds);
+
+    // The motion model; the window's own when none was chosen yet.
+    TPhysics Physics() const;
+    void SetPhysics(TPhysics physics);
 
   private:
     QSettings FSettings;

@@ -128,7 +128,7 @@ void TForm1::StepBtnClick() {
         Beep(TBeepKind::Default);
         return;
     }
-    Coaster->Running = Coaster->MoveCart() ? 1 : 0;
+    Coaster->Running = (Precise ? Precise->Step() : Coaster->MoveCart()) ? 1 : 0;
     RideEnded = !Coaster->Running;
     if (!Coaster->Running) {
         Coaster->SetAccelTang(0);
@@ -148,11 +148,14 @@ void TForm1::ResetBtnClick() {
     TimeScaleEdtChange();
     ui->DesignBox->setChecked(false);
     Coaster->ResetRun(ui->MaxflyUD->Position());
+    Precise.reset();
+    if (Physics == TPhysics::Precise)
+        Precise = std::make_unique<TPreciseDrive>(*Coaster, ui->MaxflyUD->Position());
     Coaster->DrawCarts();
     Paused = 0;
     RideEnded = false;
     RestartExtremes();
-    Ride.Clear(RideFrameOf(*Coaster));
+    Ride.Clear(RideFrameOf(*Coaster, Precise != nullptr));
     ReportValues();
     ShowPlacement();
 }

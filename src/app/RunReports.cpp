@@ -37,7 +37,7 @@ QString ReportText(const QLocale& locale, double value, int width) {
 }
 
 void TForm1::ReportValues() {
-    const TRunReport r = MakeRunReport(*Coaster);
+    const TRunReport r = Precise ? Precise->Report() : MakeRunReport(*Coaster);
     Ride.Append(r, ReplayStepOf(*Coaster));
     const QLocale locale;
     ShowRunValues(locale, r);

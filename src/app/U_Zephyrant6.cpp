@@ -119,6 +119,7 @@ void TForm1::WireControls() {
     OnExit(ui->GravityEdt, [this] { RunCommand([this] { GravityEdtExit(); }); });
     OnKeyPress(ui->GravityEdt, [this](QChar& key) { RunCommand([&] { GravityEdtKeyPress(key); }); });
     Wire(this, ui->RunSoundbox, &QCheckBox::toggled, &TForm1::SoundboxClick);
+    Wire(this, ui->PhysicsBox, &QComboBox::currentIndexChanged, &TForm1::PhysicsBoxChange);
     Wire(this, ui->FallSoundBox, &QCheckBox::toggled, &TForm1::SoundboxClick);
 
     Wire(this, ui->PosLblBox, &QCheckBox::toggled, &TForm1::PosLblBoxClick);
@@ -137,6 +138,8 @@ void TForm1::WireControls() {
 }
 
 void TForm1::CreateCoaster() {
+    // The precise ride shows itself on the coaster it was started on.
+    Precise.reset();
     Coaster.reset();
     Coaster = std::make_unique<TCoaster>(ui->Image1);
     History->Watch(*Coaster);
@@ -145,6 +148,7 @@ void TForm1::CreateCoaster() {
     Coaster->PosLabel->setParent(ui->ClientArea);
     PlacePosLabel();
     RestoreSoundSwitches();
+    RestorePhysics();
     Coaster->show();
 }
 

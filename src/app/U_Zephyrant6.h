@@ -2,6 +2,7 @@
 // The main window: the track view over the placeholder Image1, the pages of parameters, reports and
 // information below it, the four run buttons and the status bar. It owns the one coaster and drives
 // its runs in a cooperative loop on the user-interface thread.
+#include "app/PreciseDrive.h"
 #include "charts/Replay.h"
 #include "sim/RideRecorder.h"
 
@@ -86,6 +87,8 @@ class TForm1 : public QMainWindow {
     void GravityEdtKeyPress(QChar& key);
     void ConstrainedboxClick();
     void SoundboxClick();
+    // The model of the next reset, remembered in the settings.
+    void PhysicsBoxChange();
     void DesignBoxClick();
     void PosLblBoxClick();
 
@@ -161,6 +164,9 @@ class TForm1 : public QMainWindow {
     QAction* RedoAction = nullptr;
 
     std::unique_ptr<TCoaster> Coaster;
+    // The motion model that the next reset starts, and the precise ride since the last one, if it is one.
+    TPhysics Physics = TPhysics::Specified;
+    std::unique_ptr<TPreciseDrive> Precise;
     // Every row reported since the last reset.
     TRideRecorder Ride;
     TReplay Replay;
@@ -202,6 +208,8 @@ class TForm1 : public QMainWindow {
     void SetUpDesktopWindow();
     // The new coaster and the sound boxes take the remembered switches.
     void RestoreSoundSwitches();
+    // The physics box and the next reset take the remembered model.
+    void RestorePhysics();
     // The folder of the current track file, else the one last used; empty when neither exists.
     QString WorkingFolder() const;
     void CreateUndoActions();

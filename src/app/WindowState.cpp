@@ -47,6 +47,13 @@ void TForm1::RestoreSoundSwitches() {
     ui->FallSoundBox->setChecked(Coaster->FallSounds);
 }
 
+void TForm1::RestorePhysics() {
+    if (!Preferences) return;
+    Physics = Preferences->Physics();
+    const QSignalBlocker box(ui->PhysicsBox);
+    ui->PhysicsBox->setCurrentIndex(Physics == TPhysics::Precise ? 1 : 0);
+}
+
 void TForm1::RestoreWindowGeometry() {
     if (Preferences) restoreGeometry(Preferences->WindowGeometry());
 }

@@ -162,7 +162,9 @@ QWidget* TRideCharts::BuildPlots() {
     AddPlot(layout, tr("G-force"), {{tr("G-force"), Qt::black, [](R r, E, F) { return r.GForce; }}}, false);
     AddPlot(layout, tr("Height"),
             {{tr("Above the ground"), Qt::darkCyan, [](R r, E, F f) { return r.Y - f.Ground; }},
-             {tr("Off the track (pixels)"), Qt::red, [](R r, E, F) { return r.FlyHeight; }, true}},
+             {tr("Off the track (pixels)"), Qt::red,
+              [](R r, E, F f) { return static_cast<float>(static_cast<double>(r.FlyHeight) * f.FlyScale); },
+              true}},
             false);
     AddPlot(layout, tr("Energy"),
             {{tr("Kinetic"), Qt::blue, [](R, E e, F) { return e.Kinetic; }},
@@ -299,6 +301,8 @@ void TRideCharts::Refresh() {
     if (newRide) {
         FCursor.reset();
         FZoomed = false;
+        // The title names a ride of the precise model; the window's own is the plain one.
+        setWindowTitle(FRide.Frame().Precise ? tr("Ride charts (precise)") : tr("Ride charts"));
     }
     const float mass = FTrainMass();
     const bool newValues = newRide || mass != FShownMass;

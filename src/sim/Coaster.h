@@ -59,10 +59,14 @@ enum class TCue : uint8_t { Chain, Rolling, SteepDrop, Fall, Crash, Stop };
 // The cues of one step or reset, in the order they were raised.
 class TCues {
   public:
-    void Raise(TCue cue) { FCues[FCount++] = cue; }
+    void Raise(TCue cue) {
+        if (FCount < FCues.size()) FCues[FCount++] = cue;
+    }
+    void Clear() { FCount = 0; }
     const TCue* begin() const { return FCues.data(); }
     const TCue* end() const { return FCues.data() + FCount; }
     bool empty() const { return FCount == 0; }
+    size_t size() const { return FCount; }
 
   private:
     // A step raises at most a drop's scream, the end of the chain, a fall and the crash or the stop.

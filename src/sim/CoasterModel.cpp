@@ -108,9 +108,6 @@ float TCoasterModel::GetCartWorldY() const {
     return ScreenToWorld(CartX, CartY).y;
 }
 
-static float ToPixels(float world, float scale) {
-    return static_cast<float>(static_cast<double>(world) * scale);
-}
 
 float TCoasterModel::GetVelocity() const {
     return ToWorld(Velocity, Scale);

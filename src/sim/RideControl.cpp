@@ -134,21 +134,29 @@ void TRideControl::SetTimeScale(int32_t position) {
     if (Controls.TimeScale.Set(position)) Coaster.SetTimeScale(Controls.TimeScale.Position);
 }
 
+// A precise ride starts once the specified model has put the train at the start, and shows its state on
+// the model.
 void TRideControl::Reset() {
     Coaster.SetTimeScale(Controls.TimeScale.Position);
     Coaster.SamplePath();
     Coaster.StartRide(Controls.MaxFly.Position);
+    Precise.reset();
+    if (Physics == TPhysics::Precise) Precise.emplace(Coaster, Controls.MaxFly.Position);
     Coaster.PlaceTrain();
     Extremes.Restart();
-    Ride.Clear(RideFrameOf(Coaster));
+    Ride.Clear(RideFrameOf(Coaster, Precise.has_value()));
     Report();
     ShowPlacement();
+}
+
+TRunReport TRideControl::Row() const {
+    return Precise ? Precise->Report() : MakeRunReport(Coaster);
 }
 
 bool TRideControl::Step() {
     TCoasterModel& c = Coaster;
     if (!c.Running) return false;
-    c.Running = c.Step().GoesOn ? 1 : 0;
+    c.Running = (Precise ? Precise->Step() : c.Step().GoesOn) ? 1 : 0;
     if (!c.Running) {
         c.SetAccelTang(0);
         c.SetVelocity(0);
@@ -158,7 +166,7 @@ bool TRideControl::Step() {
 }
 
 void TRideControl::Report() {
-    const TRunReport r = MakeRunReport(Coaster);
+    const TRunReport r = Row();
     if (Recording) Ride.Append(r, ReplayStepOf(Coaster));
     if (CountsForExtremes(Coaster, r)) Extremes.Take(r);
 }

@@ -4,10 +4,12 @@
 // runs the control's handler, as in the window, only when the value changes; the handlers give the value
 // back to the model, so the model takes the rounding of the controls.
 #include "sim/Coaster.h"
+#include "sim/Physics.h"
 #include "sim/RideRecorder.h"
 #include "sim/RunReport.h"
 
 #include <cstdint>
+#include <optional>
 
 // A spinner's position within its range.
 struct TSpinner {
@@ -85,12 +87,16 @@ class TRideControl {
     // One step and its report; false, with nothing done, when the ride has ended.
     bool Step();
     bool Running() const { return Coaster.Running != 0; }
+    // The report row of the ride's present state, of whichever model rides.
+    TRunReport Row() const;
 
     // Moves the track and its view rectangle to the start spinners and resets; false, with nothing
     // changed, when the rectangle would then leave the view.
     bool MoveStartToSpinners();
 
     TCoasterModel& Coaster;
+    // The model that the next reset starts.
+    TPhysics Physics = TPhysics::Specified;
     TRideControls Controls;
     TRideExtremes Extremes;
     // Every report since the reset, unless Recording is off (a ride whose rows are only streamed).
@@ -99,6 +105,8 @@ class TRideControl {
 
   private:
     void Report();
+    // The precise ride since the last reset, when it is one.
+    std::optional<TPreciseCoasterRide> Precise;
     void ShowPlacement();
     void SetStartSpinner(TSpinner& spinner, int32_t value, bool across);
 };

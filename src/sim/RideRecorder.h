@@ -21,11 +21,15 @@ struct TRideFrame {
     float Gravity = 0;
     float Ground = 0;
     float Lowest = 0;
+    // Rows of the precise model, whose height off the track is in world units: pixels per world unit.
+    bool Precise = false;
+    float FlyScale = 1;
 };
 
 class TCoasterModel;
-// The measures of the ride just reset, and the replay's part of the model's state.
-TRideFrame RideFrameOf(const TCoasterModel& coaster);
+// The measures of the ride just reset (by the precise model or not), and the replay's part of the model's
+// state.
+TRideFrame RideFrameOf(const TCoasterModel& coaster, bool precise);
 TReplayStep ReplayStepOf(const TCoasterModel& coaster);
 
 class TRideRecorder {

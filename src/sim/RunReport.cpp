@@ -31,11 +31,12 @@ TRunReport MakeRunReport(const TCoasterModel& c) {
     return r;
 }
 
-TRideFrame RideFrameOf(const TCoasterModel& c) {
+TRideFrame RideFrameOf(const TCoasterModel& c, bool precise) {
     float lowest = c.ScreenTop;
     for (int32_t i = 0; i < c.PathCount; ++i)
         lowest = std::max(lowest, c.Path[static_cast<size_t>(i)].Y);
-    return {c.GetGravity(), c.WorldBottom, c.PathCount > 0 ? c.ScreenToWorld(0, lowest).y : c.WorldBottom};
+    return {c.GetGravity(), c.WorldBottom, c.PathCount > 0 ? c.ScreenToWorld(0, lowest).y : c.WorldBottom,
+            precise, precise ? c.Scale : 1};
 }
 
 TReplayStep ReplayStepOf(const TCoasterModel& c) {

@@ -15,7 +15,8 @@ struct TRunReport {
     float AccelNorm = 0;
     float GForce = 0;   // multiples of gravity
     float Distance = 0; // world units
-    // Height off the track, never below 0: screen pixels, the unit of the max-fly setting.
+    // Height off the track, never below 0, in the unit of the max-fly setting: screen pixels in the
+    // window's model, world units in the precise one.
     float FlyHeight = 0;
     int32_t Index = 0; // the lead cart's path segment
     uint8_t OnChain = 0, Flying = 0;
@@ -33,9 +34,12 @@ inline TRowValues RowValues(const TRunReport& r) {
             r.Vy,      r.AccelTang, r.AccelNorm, r.GForce, r.Distance};
 }
 
-// A length, speed or acceleration in screen pixels in world units.
+// A length, speed or acceleration in screen pixels in world units, and back.
 inline float ToWorld(float pixels, float scale) {
     return static_cast<float>(static_cast<double>(pixels) / scale);
+}
+inline float ToPixels(float world, float scale) {
+    return static_cast<float>(static_cast<double>(world) * scale);
 }
 
 // The G-forces past which the reports warn (yellow) and alarm (red): strong negative G's hurt small

@@ -22,7 +22,8 @@ const char AnalysisHelp[] = R"(
                       row per combination: its number, the values, the report's figures and an
                       error (empty when it rode); repeat for more parameters. Parameters:
                       VZero, Friction, NbrCarts, CartLength, CartHeight, MaxFly, Gravity, TimeStep,
-                      TimeScale (the ranges of their controls)
+                      TimeScale (the ranges of their controls), and Physics, swept as
+                      Physics=specified,precise (set as --set Physics=precise, as --physics)
   --jobs N            rides N combinations at once (default: one per core), on threads
   --isolate           rides each combination in a worker process of its own, so that a crash
                       takes down that combination alone
@@ -125,6 +126,9 @@ void CheckAnalysisOptions(const TAnalysisOptions& options, bool summary, bool sa
         throw TBadArguments("--jobs, --isolate, --part, --plot and --resume go with --sweep");
     if (options.PlotTo.isEmpty() != options.PlotFigure.empty())
         throw TBadArguments("--plot and --y go together");
+    if (!options.PlotTo.isEmpty() && sweep && !IsNumberParameter(options.Sweep.front().Name))
+        throw TBadArguments("--plot draws against the first swept parameter, a number: sweep " +
+                            options.Sweep.front().Name + " after it");
     if (!options.PlotFigure.empty()) {
         const std::vector<std::string> figures = RideFigureNames();
         if (std::find(figures.begin(), figures.end(), options.PlotFigure) == figures.end())

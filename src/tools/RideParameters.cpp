@@ -3,6 +3,7 @@
 #include "sim/RideControl.h"
 #include "sim/RideCsv.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -39,6 +40,9 @@ const std::vector<TParameter>& Parameters() {
     };
     return parameters;
 }
+
+// The motion model is a parameter of the ride, not of the window: a name, not a number.
+constexpr std::string_view PhysicsParameter = "Physics";
 
 const TParameter& FindParameter(std::string_view name) {
     for (const TParameter& p : Parameters())
@@ -77,17 +81,46 @@ std::pair<std::string_view, std::string_view> SplitAt(std::string_view text, cha
     return {text.substr(0, at), text.substr(at + 1)};
 }
 
+// "specified,precise": the models in the order given.
+TSweepAxis ParsePhysicsAxis(std::string_view models) {
+    TSweepAxis axis{std::string(PhysicsParameter), {}};
+    for (size_t start = 0; start <= models.size();) {
+        const size_t comma = std::min(models.find(',', start), models.size());
+        axis.Values.push_back(
+            PhysicsName(ParsePhysics(PhysicsParameter, models.substr(start, comma - start))));
+        start = comma + 1;
+    }
+    return axis;
+}
+
 } // namespace
+
+TPhysics ParsePhysics(std::string_view option, std::string_view text) {
+    if (const std::optional<TPhysics> physics = PhysicsNamed(text)) return *physics;
+    throw TBadArguments(std::string(option) + " takes specified or precise, not '" + std::string(text) + "'");
+}
+
+std::optional<TPhysics> ChosenPhysics(const std::vector<TSetting>& settings) {
+    for (const TSetting& s : settings)
+        if (s.Name == PhysicsParameter) return ParsePhysics(PhysicsParameter, s.Value);
+    return std::nullopt;
+}
+
+bool IsNumberParameter(std::string_view name) {
+    return name != PhysicsParameter;
+}
 
 std::string ParameterNames() {
     std::string names;
     for (const TParameter& p : Parameters())
-        names += (names.empty() ? "" : ", ") + std::string(p.Name);
-    return names;
+        names += std::string(p.Name) + ", ";
+    return names + std::string(PhysicsParameter);
 }
 
 TSetting ParseSetting(std::string_view text) {
     const auto [name, value] = SplitAt(text, '=', "NAME=VALUE");
+    if (name == PhysicsParameter)
+        return {std::string(name), PhysicsName(ParsePhysics(PhysicsParameter, value))};
     const TParameter& p = FindParameter(name);
     return {p.Name, CheckedValue(p, ParseNumber(p.Name, value))};
 }
@@ -95,6 +128,7 @@ TSetting ParseSetting(std::string_view text) {
 TSweepAxis ParseSweepAxis(std::string_view text) {
     constexpr char Form[] = "NAME=FROM:TO:STEP";
     const auto [name, range] = SplitAt(text, '=', Form);
+    if (name == PhysicsParameter) return ParsePhysicsAxis(range);
     const TParameter& p = FindParameter(name);
     const auto [fromText, rest] = SplitAt(range, ':', Form);
     const auto [toText, stepText] = SplitAt(rest, ':', Form);
@@ -114,5 +148,9 @@ TSweepAxis ParseSweepAxis(std::string_view text) {
 }
 
 void ApplySetting(TRideControl& ride, const TSetting& setting) {
+    if (setting.Name == PhysicsParameter) {
+        ride.Physics = ParsePhysics(PhysicsParameter, setting.Value);
+        return;
+    }
     FindParameter(setting.Name).Apply(ride, ParseNumber(setting.Name, setting.Value));
 }

@@ -2,6 +2,9 @@
 // The parameters of the Car and Simulation pages that a ride can be given on the runner's command line
 // (--set NAME=VALUE) and swept (--sweep NAME=FROM:TO:STEP), by the names the track file gives them;
 // each takes the range its control allows.
+#include "sim/Physics.h"
+
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,11 +34,18 @@ constexpr int MaxCombinations = 100000;
 
 // "NAME=VALUE"; throws TBadArguments naming the fault.
 TSetting ParseSetting(std::string_view text);
-// "NAME=FROM:TO:STEP": FROM, FROM + STEP, ... up to TO; throws TBadArguments naming the fault.
+// "NAME=FROM:TO:STEP": FROM, FROM + STEP, ... up to TO, or "Physics=MODEL,MODEL...": the motion models
+// named; throws TBadArguments naming the fault.
 TSweepAxis ParseSweepAxis(std::string_view text);
+// "specified" or "precise"; throws TBadArguments naming the option and the fault.
+TPhysics ParsePhysics(std::string_view option, std::string_view text);
+// The motion model that a Physics setting names, if one does.
+std::optional<TPhysics> ChosenPhysics(const std::vector<TSetting>& settings);
+// False for Physics, whose values are names.
+bool IsNumberParameter(std::string_view name);
 // The names a parameter may have, for the usage.
 std::string ParameterNames();
 
 // Gives the window's coaster the value, after the track is loaded and before the reset; the max-fly
-// and time-scale spinners, which the reset reads, are set.
+// and time-scale spinners, which the reset reads, are set; Physics chooses the model of the next reset.
 void ApplySetting(TRideControl& ride, const TSetting& setting);

@@ -23,6 +23,7 @@ void LoadTrack(TRunnerRide& ride, const std::optional<QString>& track) {
 }
 
 void ApplyOptions(TRunnerRide& ride, const TRideOptions& options, std::span<const TSetting> more) {
+    ride.Control.Physics = options.Physics;
     ride.Control.Controls.MaxFly.Set(options.MaxFly);
     ride.Control.SetTimeScale(options.TimeScale);
     for (const TSetting& setting : options.Analysis.Settings)

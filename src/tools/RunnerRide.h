@@ -3,6 +3,7 @@
 // loaded, set and ridden by the ride controller. The runner's own ride and each combination of a sweep
 // are such a ride; nothing in it is shared with another, so rides run on threads side by side.
 #include "files/TrackFile.h"
+#include "sim/Physics.h"
 #include "sim/RideControl.h"
 #include "tools/RideAnalysis.h"
 
@@ -24,6 +25,7 @@ struct TRideOptions {
     bool Summary = false;
     bool Help = false;
     bool Version = false;
+    TPhysics Physics = TPhysics::Specified;
     std::optional<QString> SaveTo;
     std::optional<QString> Track;
     TAnalysisOptions Analysis;

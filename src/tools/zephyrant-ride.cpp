@@ -26,7 +26,8 @@
 namespace {
 
 constexpr char Usage[] = "usage: zephyrant-ride [--view WxH] [--max-fly N] [--time-scale N] [--max-steps N] "
-                         "[--realtime] [--summary] [--save OUT.coaster] [--] [TRACK.coaster]\n       "
+                         "[--realtime] [--summary] [--physics specified|precise] [--save OUT.coaster] [--] "
+                         "[TRACK.coaster]\n       "
                          "zephyrant-ride [options] ";
 
 constexpr char Help[] = R"(
@@ -39,6 +40,9 @@ the main window does it, and prints one CSV row for the reset and one for each s
   --max-steps N       stops a ride that goes on after N steps (default 100000)
   --realtime          paces the steps as the window does; otherwise no step sleeps
   --summary           prints the run values at the end instead of the rows
+  --physics MODEL     specified (the default): the window's motion model, in the view's pixels;
+                      precise: the track and parameters in world units, ridden in many small steps,
+                      the same at every view size; max-fly is then a height in world units
   --save OUT.coaster  saves the track as "Save a track" writes it, and does not ride
   --version           prints the version
 
@@ -94,7 +98,7 @@ void TakeTrack(std::string_view arg, TRideOptions& options) {
 // After "--" every argument is a file name, also one that starts with a dash.
 TRideOptions ParseArguments(const std::vector<std::string_view>& args) {
     TRideOptions options;
-    bool namesOnly = false;
+    bool namesOnly = false, physicsGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (namesOnly) {
@@ -117,7 +121,10 @@ TRideOptions ParseArguments(const std::vector<std::string_view>& args) {
             options.Realtime = true;
         else if (arg == "--summary")
             options.Summary = true;
-        else if (arg == "--save")
+        else if (arg == "--physics") {
+            options.Physics = ParsePhysics(arg, value());
+            physicsGiven = true;
+        } else if (arg == "--save")
             options.SaveTo = FileName(arg, value());
         else if (arg == "--help")
             options.Help = true;
@@ -133,6 +140,10 @@ TRideOptions ParseArguments(const std::vector<std::string_view>& args) {
             TakeTrack(arg, options);
     }
     CheckAnalysisOptions(options.Analysis, options.Summary, options.SaveTo.has_value());
+    if (const std::optional<TPhysics> physics = ChosenPhysics(options.Analysis.Settings)) {
+        if (physicsGiven) throw TBadArguments("--physics and --set Physics both name the model");
+        options.Physics = *physics;
+    }
     return options;
 }
 
@@ -143,13 +154,13 @@ void CheckSpinnerRange(const TSpinner& spinner, std::string_view option, int val
                             std::to_string(spinner.Max));
 }
 
-void PrintRow(const TCoasterModel& coaster) {
-    PrintOutput(RideCsvRow(MakeRunReport(coaster)));
+void PrintRow(const TRideControl& ride) {
+    PrintOutput(RideCsvRow(ride.Row()));
 }
 
 // The "Run  values" page: the current values of the last report with the window's extremes.
 void PrintSummary(const TRideControl& ride, int steps) {
-    const TRunReport r = MakeRunReport(ride.Coaster);
+    const TRunReport r = ride.Row();
     const TRideExtremes& e = ride.Extremes;
     struct Quantity {
         const char* Caption;
@@ -184,7 +195,7 @@ int PrintRide(TRideControl& ride, const TRideOptions& options, const TEnvelope& 
     int steps = -1;
     const int exit = RideToEnd(ride, options.MaxSteps, options.Realtime, [&] {
         ++steps;
-        if (rows) PrintRow(ride.Coaster);
+        if (rows) PrintRow(ride);
     });
     if (options.Summary) PrintSummary(ride, steps);
     if (options.Analysis.Report) PrintRideReport(ride, *options.Analysis.Report, envelope);

@@ -98,8 +98,8 @@ TEST_F(AccessibilityTest, TabFollowsEachPagesLayoutAndReachesTheRunButtons) {
          {ui.CartXEdt, ui.CartYEdt, ui.Edit1, ui.VZeroEdt, ui.MassEdt, ui.Edit3, ui.FrictionBar,
           ui.Constrainedbox}},
         {ui.SimPage,
-         {ui.StepSecEdt, ui.TimeScaleEdt, ui.GravityEdt, ui.RunSoundbox, ui.FallSoundBox, ui.XFirstEdt,
-          ui.YFirstEdt, ui.SkylineEdt, ui.TrackScaleEdt, ui.trackScaleBtn}},
+         {ui.StepSecEdt, ui.TimeScaleEdt, ui.GravityEdt, ui.RunSoundbox, ui.FallSoundBox, ui.PhysicsBox,
+          ui.XFirstEdt, ui.YFirstEdt, ui.SkylineEdt, ui.TrackScaleEdt, ui.trackScaleBtn}},
         {ui.DebugPage, {ui.TimeloopBox, ui.DebugBox, ui.PosLblBox, ui.DebugGrid}},
     };
     const std::vector<QWidget*> runButtons{ui.StartBtn, ui.StopBtn, ui.StepBtn, ui.ResetBtn};

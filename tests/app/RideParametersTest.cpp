@@ -39,7 +39,7 @@ TEST(RideParametersTest, EachParameterSetsItsOwnValueAtBothEndsOfItsRange) {
     };
     EXPECT_EQ(ParameterNames(),
               "VZero, Friction, NbrCarts, CartLength, CartHeight, MaxFly, Gravity, TimeStep, "
-              "TimeScale");
+              "TimeScale, Physics");
     for (size_t k = 0; k < ParameterCount; ++k)
         for (const double value : {cases[k].Least, cases[k].Most}) {
             SCOPED_TRACE(testing::Message() << cases[k].Name << '=' << value);
