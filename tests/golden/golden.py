@@ -41,6 +41,8 @@ def full_cases(tracks):
     cases["rows-loop-3200x1220.csv"] = MAX_STEPS + ["--view", "3200x1220"] + track("loop", tracks)
     cases["rows-flyoff-maxfly20.csv"] = MAX_STEPS + ["--max-fly", "20"] + track("flyoff", tracks)
     cases["rows-camelback-timestep0.01.csv"] = MAX_STEPS + ["--set", "TimeStep=0.01"] + track("camelback", tracks)
+    cases["rows-loop-precise.csv"] = MAX_STEPS + ["--physics", "precise"] + track("loop", tracks)
+    cases["report-flyoff-precise.json"] = MAX_STEPS + ["--report", "--physics", "precise"] + track("flyoff", tracks)
     cases["report-loop.txt"] = MAX_STEPS + ["--report=text"] + track("loop", tracks)
     cases["report-loop.csv"] = MAX_STEPS + ["--report=csv"] + track("loop", tracks)
     cases["sweep-loop.csv"] = ["--jobs", "4", "--sweep", "Friction=0:0.14:0.02", "--sweep", "VZero=0:28:7"] + \
@@ -67,10 +69,14 @@ def hashed_cases(tracks):
 
 
 def same_as(tracks):
-    """name -> (full case, runner arguments): a run that must print what the full case recorded."""
+    """name -> (full case, runner arguments): a run that must print what the full case recorded: a sweep
+    on any number of threads or in worker processes, a precise ride at any view size."""
     sweep = ["--sweep", "Friction=0:0.14:0.02", "--sweep", "VZero=0:28:7"] + track("loop", tracks)
+    precise = MAX_STEPS + ["--physics", "precise"] + track("loop", tracks)
     return {f"sweep-loop.csv with --jobs {jobs}": ("sweep-loop.csv", ["--jobs", jobs] + sweep)
-            for jobs in ["1", "15"]} | {"sweep-loop.csv with --isolate": ("sweep-loop.csv", ["--isolate"] + sweep)}
+            for jobs in ["1", "15"]} | {"sweep-loop.csv with --isolate": ("sweep-loop.csv", ["--isolate"] + sweep)} | {
+        f"rows-loop-precise.csv at {view}": ("rows-loop-precise.csv", ["--view", view] + precise)
+        for view in ["200x76", "3200x1220"]}
 
 
 def save_chains(tracks):
