@@ -55,7 +55,7 @@ struct TOutcome {
 // What an in-process ride gives, as a worker would have given it.
 TOutcome OutcomeOf(const TRideFigures& ride) {
     if (ride.Exit == TrackFailed) return {true, {}, ride.Error, SomeFailed};
-    if (ride.Exit == StepsCut) return {true, ride.Figures, QStringLiteral("--max-steps cut the ride"), SomeCut};
+    if (ride.Exit == StepsCut) return {true, ride.Figures, ride.Error, SomeCut};
     return {true, ride.Figures, {}, AllRode};
 }
 
@@ -92,9 +92,7 @@ class TSweep {
     TSweep(const TRideOptions& ride, const TEnvelope& envelope, const QStringList& workerArguments)
         : FRide(ride), FOptions(ride.Analysis), FEnvelope(envelope), FWorkerArguments(workerArguments) {
         const TAnalysisOptions& options = FOptions;
-        int64_t total = 1;
-        for (const TSweepAxis& axis : options.Sweep)
-            total *= int64_t(axis.Values.size());
+        const int64_t total = CombinationCount(options.Sweep);
         // Share K of N: the combinations from (K - 1) * total / N to K * total / N, counted from 0.
         FFirst = (options.Part - 1) * total / options.Parts;
         FEnd = options.Part * total / options.Parts;
@@ -127,16 +125,7 @@ class TSweep {
     }
 
   private:
-    // The settings of combination i (from 0); the last axis varies fastest.
-    std::vector<TSetting> Combination(int64_t i) const {
-        std::vector<TSetting> settings(FOptions.Sweep.size());
-        for (size_t a = FOptions.Sweep.size(); a-- > 0;) {
-            const TSweepAxis& axis = FOptions.Sweep[a];
-            settings[a] = {axis.Name, axis.Values[size_t(i % int64_t(axis.Values.size()))]};
-            i /= int64_t(axis.Values.size());
-        }
-        return settings;
-    }
+    std::vector<TSetting> Combination(int64_t i) const { return ::Combination(FOptions.Sweep, i); }
 
     void StartNext() {
         if (FInterrupted || FNext >= FEnd) return;
