@@ -19,6 +19,10 @@ static QByteArray WindowIcon() {
     return ReadWholeFile(":/icons/zephyrant.svg");
 }
 
+#ifndef ZEPHYRANT_PYTHON_FILES
+#define ZEPHYRANT_PYTHON_FILES 0
+#endif
+
 namespace {
 
 const QString Prefix = QStringLiteral(ZEPHYRANT_INSTALLED);
@@ -146,7 +150,8 @@ TEST(InstallTest, NothingInstalledNamesTheBuildOrTheSourceTree) {
         EXPECT_FALSE(bytes.contains(ZEPHYRANT_BUILD_DIR)) << path.toStdString();
         EXPECT_FALSE(bytes.contains(ZEPHYRANT_SOURCE_DIR)) << path.toStdString();
     }
-    EXPECT_EQ(files, 8);
+    // The programs, the desktop files, the sample tracks and the Python package where it is built.
+    EXPECT_EQ(files, 8 + ZEPHYRANT_PYTHON_FILES);
 }
 
 } // namespace
