@@ -16,6 +16,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QThread>
@@ -63,8 +64,11 @@ double ParsedNumber(std::string_view text) {
     return value;
 }
 
-std::string FileName(const py::object& path) {
-    return py::str(py::module_::import("os").attr("fspath")(path)).cast<std::string>();
+// A str, bytes or path-like name of a file.
+QString FileName(const py::object& path) {
+    const py::object name = py::module_::import("os").attr("fspath")(path);
+    if (py::isinstance<py::bytes>(name)) return QFile::decodeName(QByteArray::fromStdString(name.cast<std::string>()));
+    return QString::fromStdString(name.cast<std::string>());
 }
 
 // A track as loaded: the file's bytes (none for the built-in track) in a view of a given size, read into
@@ -83,8 +87,8 @@ class TTrack {
         Loaded = NewRide();
     }
 
-    static TTrack FromFile(const std::string& path, int width, int height) {
-        TFileStream file(QFileInfo(QString::fromStdString(path)).absoluteFilePath(), TFileMode::OpenRead);
+    static TTrack FromFile(const QString& path, int width, int height) {
+        TFileStream file(QFileInfo(path).absoluteFilePath(), TFileMode::OpenRead);
         QByteArray bytes(file.Size(), Qt::Uninitialized);
         file.ReadBuffer(bytes.data(), bytes.size());
         return TTrack(width, height, bytes);
@@ -98,9 +102,9 @@ class TTrack {
     }
     const TReadTrack* ReadTrack() const { return Read ? &*Read : nullptr; }
 
-    void Save(const std::string& path) const {
+    void Save(const QString& path) const {
         const std::unique_ptr<TRunnerRide> ride = NewRide();
-        SaveLoadedTrack(*ride, !Bytes, QString::fromStdString(path));
+        SaveLoadedTrack(*ride, !Bytes, path);
     }
 
     // The control points in world units, as the writer converts them.

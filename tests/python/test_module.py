@@ -152,8 +152,10 @@ def test_a_pickled_track_rides_the_same():
 
 
 def test_parameters_and_points_are_the_tracks_in_world_units():
-    track = zephyrant.load(os.path.join(TRACKS, "loop.coaster"))
+    path = os.path.join(TRACKS, "loop.coaster")
+    track = zephyrant.load(path)
     points = track.points
+    assert np.array_equal(zephyrant.load(os.fsencode(path)).points, points)
     assert points.ndim == 2 and points.shape[1] == 2 and len(points) > 3
     # The first row of a ride is the train at the first control point, in world units.
     first = track.ride(max_steps=0).rows[0]
@@ -186,6 +188,41 @@ def test_a_bad_file_raises_oserror_with_the_runners_message(tmp_path):
         with pytest.raises(OSError) as error:
             zephyrant.load(path)
         assert str(error.value) == done.stderr.rstrip("\n"), name
+
+
+def mutated_tracks(folder, count):
+    """Sample tracks with bytes changed or cut off, the same every run."""
+    random = np.random.default_rng(30)
+    samples = [open(p, "rb").read() for p in SAMPLES]
+    for i in range(count):
+        data = bytearray(samples[i % len(samples)])
+        if i % 4 == 3:
+            data = data[:int(random.integers(0, len(data)))]
+        else:
+            for at in random.integers(0, len(data), size=int(random.integers(1, 4))):
+                data[at] = int(random.integers(0, 256))
+        path = os.path.join(folder, "mutated-%d.coaster" % i)
+        open(path, "wb").write(bytes(data))
+        yield path
+
+
+def test_a_damaged_file_loads_and_rides_as_the_runners_or_raises_its_message(tmp_path):
+    loaded = 0
+    for path in mutated_tracks(str(tmp_path), 60):
+        done = run("--max-steps", "2000", path)
+        try:
+            ride = zephyrant.load(path).ride(max_steps=2000)
+        except OSError as error:
+            assert done.returncode == 1, path
+            assert str(error) == done.stderr.rstrip("\n"), path
+            continue
+        loaded += 1
+        assert done.returncode in (0, 3), path
+        lines = list(csv.reader(io.StringIO(done.stdout)))[1:]
+        assert len(ride.rows) == len(lines), path
+        assert all(same_float32(v, line[0]) for v, line in zip(ride.rows["Time"], lines)), path
+        assert all(same_float32(v, line[9]) for v, line in zip(ride.rows["g"], lines)), path
+    assert loaded > 0
 
 
 def test_an_unwritable_path_raises_oserror_with_the_runners_message(tmp_path):
