@@ -204,7 +204,7 @@ class TRide {
     py::array Rows;
 };
 
-std::vector<TSetting> SettingsOf(const py::kwargs& parameters) {
+std::vector<TSetting> SettingsOf(const py::dict& parameters) {
     std::vector<TSetting> settings;
     for (const auto& [name, value] : parameters)
         settings.push_back(ParseSetting(name.cast<std::string>() + '=' + ValueText(value)));
@@ -227,9 +227,11 @@ TRide RideTrack(const TTrack& track, const std::string& physics, int64_t maxStep
     return TRide(std::move(ride), std::move(rows));
 }
 
-// The swept parameters with their values as the runner writes them, checked as the runner checks them.
-std::vector<TSweepAxis> SweepAxes(const py::dict& parameters) {
+// The swept parameters with their values as the runner writes them, checked with the parameters set
+// for every combination as the runner checks them.
+std::vector<TSweepAxis> SweepAxes(const py::dict& parameters, const py::dict& settings) {
     TAnalysisOptions options;
+    options.Settings = SettingsOf(settings);
     for (const auto& [name, values] : parameters) {
         TSweepAxis axis{name.cast<std::string>(), {}};
         for (const py::handle value : py::iter(values)) {
@@ -250,10 +252,12 @@ int JobsOf(std::optional<int> jobs) {
     return *jobs;
 }
 
-// The rows of the runner's sweep for combinations First to End (from 0): its number (from 1), the values,
+// The rows of the runner's sweep, with the settings for every combination, for combinations First to End
+// (from 0): its number (from 1), the values,
 // the report's figures (NaN where the row has none) and the error (empty when it rode).
-py::array SweepPart(const TTrack& track, const std::vector<TSweepAxis>& axes, int64_t first, int64_t end,
-                    std::optional<int> jobs, int64_t maxSteps, const std::string& physics) {
+py::array SweepPart(const TTrack& track, const std::vector<TSweepAxis>& axes, const py::dict& settings,
+                    int64_t first, int64_t end, std::optional<int> jobs, int64_t maxSteps,
+                    const std::string& physics) {
     CheckPhysics(physics);
     CheckMaxSteps(maxSteps);
     const int threads = JobsOf(jobs);
@@ -264,6 +268,7 @@ py::array SweepPart(const TTrack& track, const std::vector<TSweepAxis>& axes, in
     options.ViewWidth = track.Width;
     options.ViewHeight = track.Height;
     options.MaxSteps = int(maxSteps);
+    options.Analysis.Settings = SettingsOf(settings);
     const TEnvelope& envelope = DefaultEnvelope();
     std::vector<TRideFigures> rides(size_t(end - first));
     {
@@ -330,6 +335,12 @@ PYBIND11_MODULE(_zephyrant, m) {
     m.attr("physics_models") = py::tuple(py::cast(PhysicsModels));
 
     py::class_<TTrack>(m, "Track", "A track in a view of a given size, as the runner loads it")
+        .def("__repr__",
+             [](const TTrack& t) {
+                 return std::string(t.Bytes ? "<zephyrant.Track of a file, " : "<zephyrant.Track built-in, ") +
+                        std::to_string(t.Model().Spline.NbrPoints) + " control points in a view of " +
+                        std::to_string(t.Width) + "x" + std::to_string(t.Height) + ">";
+             })
         .def_property_readonly("view", [](const TTrack& t) { return py::make_tuple(t.Width, t.Height); })
         .def_property_readonly("points", &TTrack::Points,
                                "the control points in world units, one row (x, y) each")

@@ -116,19 +116,30 @@ def same_sweep(rows, table):
                 assert value == float(text), "%s of row %s: %r, the runner's %s" % (name, line[0], value, text)
 
 
+# name, track, max_steps, swept, set for every combination, the runner's arguments
 SWEEPS = [("loop", os.path.join(TRACKS, "loop.coaster"), MAX_STEPS,
-           {"Friction": np.arange(0, 0.14 + 1e-9, 0.02), "VZero": np.arange(0, 28 + 1e-9, 7)},
+           {"Friction": np.arange(0, 0.14 + 1e-9, 0.02), "VZero": np.arange(0, 28 + 1e-9, 7)}, {},
            ["--sweep", "Friction=0:0.14:0.02", "--sweep", "VZero=0:28:7"]),
-          ("builtin cut at 5000", None, 5000, {"NbrCarts": [1, 2, 3, 4], "MaxFly": [0, 10, 20]},
-           ["--sweep", "NbrCarts=1:4:1", "--sweep", "MaxFly=0:20:10"])]
+          ("builtin cut at 5000", None, 5000, {"NbrCarts": [1, 2, 3, 4], "MaxFly": [0, 10, 20]}, {},
+           ["--sweep", "NbrCarts=1:4:1", "--sweep", "MaxFly=0:20:10"]),
+          ("camelback Gravity=30 TimeStep=0.02", os.path.join(TRACKS, "camelback.coaster"), MAX_STEPS,
+           {"CartLength": [5, 25, 45]}, {"Gravity": 30, "TimeStep": 0.02},
+           ["--set", "Gravity=30", "--set", "TimeStep=0.02", "--sweep", "CartLength=5:50:20"])]
 
 
-@pytest.mark.parametrize("name,path,max_steps,parameters,args", SWEEPS, ids=[s[0] for s in SWEEPS])
-def test_sweep_is_the_runners_sweep(name, path, max_steps, parameters, args):
+@pytest.mark.parametrize("name,path,max_steps,parameters,settings,args", SWEEPS, ids=[s[0] for s in SWEEPS])
+def test_sweep_is_the_runners_sweep(name, path, max_steps, parameters, settings, args):
     table = runner_csv("--jobs", "4", "--max-steps", str(max_steps), *args, *track_args(path))
     track = track_of(path)
     for jobs in [None, 1, 7]:
-        same_sweep(zephyrant.sweep(track, parameters, jobs=jobs, max_steps=max_steps), table)
+        same_sweep(zephyrant.sweep(track, parameters, jobs=jobs, max_steps=max_steps, **settings), table)
+
+
+def test_a_parameter_set_and_swept_is_refused_as_by_the_runner():
+    message = runner_usage_error("--set", "VZero=3", "--sweep", "VZero=0:10:5")
+    with pytest.raises(ValueError) as error:
+        zephyrant.sweep(zephyrant.builtin(), {"VZero": [0, 5, 10]}, VZero=3)
+    assert str(error.value) == message
 
 
 @pytest.mark.parametrize("path", [None] + SAMPLES, ids=["builtin"] + [name_of(p) for p in SAMPLES])
