@@ -11,6 +11,7 @@
 #include "tools/RideAnalysis.h"
 #include "tools/RideParameters.h"
 #include "tools/RunnerRide.h"
+#include "tools/SweepRows.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -75,23 +76,26 @@ QString FileName(const py::object& path) {
 // a scratch track that every ride takes, and a ride of it loaded, whose model gives its parameters.
 class TTrack {
   public:
+    // The bytes of a file read before, as a pickled track brings them.
     TTrack(int width, int height, std::optional<QByteArray> bytes) : Width(width), Height(height), Bytes(bytes) {
-        if (width < MinViewSide || width > MaxViewSide || height < MinViewSide || height > MaxViewSide)
-            throw py::value_error("view must be from " + std::to_string(MinViewSide) + " to " +
-                                  std::to_string(MaxViewSide) + " pixels across and down");
+        CheckView(width, height);
         if (Bytes) {
-            QByteArray bytes = *Bytes;
-            TFileStream stream(bytes, TFileMode::OpenRead);
+            QByteArray copy = *Bytes;
+            TFileStream stream(copy, TFileMode::OpenRead);
             Read = ReadIntoView(stream, width, height);
         }
         Loaded = NewRide();
     }
 
+    // Read from the file, whose errors name it, then its bytes from the same opened file.
     static TTrack FromFile(const QString& path, int width, int height) {
+        CheckView(width, height);
         TFileStream file(QFileInfo(path).absoluteFilePath(), TFileMode::OpenRead);
+        TReadTrack read = ReadIntoView(file, width, height);
         QByteArray bytes(file.Size(), Qt::Uninitialized);
+        file.Seek(0);
         file.ReadBuffer(bytes.data(), bytes.size());
-        return TTrack(width, height, bytes);
+        return TTrack(width, height, bytes, std::move(read));
     }
 
     // A ride of the track as the runner loads it.
@@ -126,6 +130,16 @@ class TTrack {
     const std::optional<QByteArray> Bytes;
 
   private:
+    TTrack(int width, int height, QByteArray bytes, TReadTrack read)
+        : Width(width), Height(height), Bytes(std::move(bytes)), Read(std::move(read)), Loaded(NewRide()) {}
+
+    // The runner's range of --view.
+    static void CheckView(int width, int height) {
+        if (width < MinViewSide || width > MaxViewSide || height < MinViewSide || height > MaxViewSide)
+            throw py::value_error("view must be from " + std::to_string(MinViewSide) + " to " +
+                                  std::to_string(MaxViewSide) + " pixels across and down");
+    }
+
     std::optional<TReadTrack> Read;
     std::unique_ptr<TRunnerRide> Loaded;
 };
@@ -252,32 +266,38 @@ int JobsOf(std::optional<int> jobs) {
     return *jobs;
 }
 
-// The rows of the runner's sweep, with the settings for every combination, for combinations First to End
-// (from 0): its number (from 1), the values,
-// the report's figures (NaN where the row has none) and the error (empty when it rode).
-py::array SweepPart(const TTrack& track, const std::vector<TSweepAxis>& axes, const py::dict& settings,
-                    int64_t first, int64_t end, std::optional<int> jobs, int64_t maxSteps,
-                    const std::string& physics) {
+// Share Part of Parts of the runner's sweep, with the settings for every combination, as --part K/N
+// gives it: a row per combination, with its number (from 1), the values, the report's figures (NaN
+// where the runner's field is empty) and the error (empty when it rode).
+void CheckSweepOptions(std::optional<int> jobs, int64_t maxSteps, const std::string& physics) {
     CheckPhysics(physics);
     CheckMaxSteps(maxSteps);
+    JobsOf(jobs);
+}
+
+py::array SweepPart(const TTrack& track, const std::vector<TSweepAxis>& axes, const py::dict& settings,
+                    int part, int parts, std::optional<int> jobs, int64_t maxSteps, const std::string& physics) {
+    CheckSweepOptions(jobs, maxSteps, physics);
     const int threads = JobsOf(jobs);
-    const int64_t total = CombinationCount(axes);
-    if (first < 0 || first > end || end > total)
-        throw py::value_error("the combinations run from 0 to " + std::to_string(total));
+    if (parts < 1 || parts > MaxCombinations || part < 1 || part > parts)
+        throw py::value_error("a share is K of N, N from 1 to " + std::to_string(MaxCombinations) +
+                              " and K from 1 to N");
     TRideOptions options;
     options.ViewWidth = track.Width;
     options.ViewHeight = track.Height;
     options.MaxSteps = int(maxSteps);
     options.Analysis.Settings = SettingsOf(settings);
     const TEnvelope& envelope = DefaultEnvelope();
-    std::vector<TRideFigures> rides(size_t(end - first));
+    const TSweepRows share(axes, part, parts);
+    std::vector<TSweepOutcome> outcomes(size_t(share.Count()));
     {
         py::gil_scoped_release unlocked;
         QThreadPool pool;
         pool.setMaxThreadCount(threads);
-        for (int64_t i = first; i < end; ++i)
+        for (int64_t i = share.First(); i < share.End(); ++i)
             pool.start([&, i] {
-                rides[size_t(i - first)] = RideFigures(options, track.ReadTrack(), Combination(axes, i), envelope);
+                outcomes[size_t(i - share.First())] =
+                    OutcomeOf(RideFigures(options, track.ReadTrack(), share.Combination(i), envelope));
             });
         pool.waitForDone();
     }
@@ -290,7 +310,7 @@ py::array SweepPart(const TTrack& track, const std::vector<TSweepAxis>& axes, co
     for (const std::string& figure : figures)
         fields.append(py::make_tuple(figure, "<f8"));
     fields.append(py::make_tuple("error", "O"));
-    const size_t count = rides.size();
+    const size_t count = outcomes.size();
     py::array rows = py::module_::import("numpy").attr("zeros")(count, fields);
 
     py::array_t<int64_t> index{py::ssize_t(count)};
@@ -299,14 +319,16 @@ py::array SweepPart(const TTrack& track, const std::vector<TSweepAxis>& axes, co
         columns.emplace_back(py::ssize_t(count));
     py::list errors;
     for (size_t r = 0; r < count; ++r) {
-        index.mutable_at(r) = first + int64_t(r) + 1;
+        const int64_t combination = share.First() + int64_t(r);
+        index.mutable_at(r) = combination + 1;
         size_t c = 0;
-        for (const TSetting& s : Combination(axes, first + int64_t(r)))
+        for (const TSetting& s : share.Combination(combination))
             columns[c++].mutable_at(r) = ParsedNumber(s.Value);
-        const QStringList values = QString::fromStdString(rides[r].Figures).split(',');
+        const QStringList values = QString::fromStdString(outcomes[r].Figures).split(',');
         for (size_t f = 0; f < figures.size(); ++f)
             columns[c++].mutable_at(r) = ParsedNumber(values.value(qsizetype(f)).toStdString());
-        errors.append(rides[r].Error.toStdString());
+        // As the row writes it: on one line.
+        errors.append(outcomes[r].Error.simplified().toStdString());
     }
     rows["index"] = index;
     for (size_t a = 0; a < axes.size(); ++a)
@@ -401,6 +423,6 @@ PYBIND11_MODULE(_zephyrant, m) {
                                               state[1].cast<std::vector<std::string>>()};
                         }));
     m.def("_sweep_axes", &SweepAxes);
-    m.def("_combination_count", &CombinationCount);
     m.def("_sweep_part", &SweepPart);
+    m.def("_check_sweep_options", &CheckSweepOptions);
 }

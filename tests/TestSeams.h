@@ -17,6 +17,11 @@ inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
+// A file's error as the file stream words it: the text, then the file and the reason.
+inline QString FileErrorText(const QString& text, const QString& path, const QString& reason) {
+    return text + '\n' + path + ": " + reason;
+}
+
 // Records every message and question; answers questions and file dialogs from scripts.
 class TScriptedDialogs : public TDialogs {
   public:

@@ -9,6 +9,8 @@
 Every number is the ride runner's (zephyrant-ride): the rows of its CSV, its --report JSON and its
 --sweep rows.
 """
+import math
+
 import numpy
 
 from ._zephyrant import Ride, Track, builtin, load, physics_models
@@ -24,24 +26,25 @@ def sweep(track, parameters, jobs=None, client=None, max_steps=100000, physics="
     The settings are given to every combination, as the runner's --set.
 
     Without a client the rides run on `jobs` threads (default: one per core). With a Dask distributed
-    client the combinations go out in chunks, one task each, which rides its chunk on `jobs` threads
-    (default 1: the workers' own threads run tasks side by side); the rows come back in order.
+    client the combinations go out in shares, as the runner's --part K/N shares them, one task each,
+    which rides its share on `jobs` threads (default 1: the workers' own threads run tasks side by
+    side); the rows come back in order.
     """
     axes = _zephyrant._sweep_axes(dict(parameters), settings)
-    total = _zephyrant._combination_count(axes)
     if client is None:
-        return _zephyrant._sweep_part(track, axes, settings, 0, total, jobs, max_steps, physics)
-    # An empty share checks the arguments here rather than on a worker, and gives the rows' type.
-    empty = _zephyrant._sweep_part(track, axes, settings, 0, 0, jobs or 1, max_steps, physics)
+        return _zephyrant._sweep_part(track, axes, settings, 1, 1, jobs, max_steps, physics)
+    jobs = jobs or 1
+    # Here rather than on a worker.
+    _zephyrant._check_sweep_options(jobs, max_steps, physics)
+    total = math.prod(len(axis.values) for axis in axes)
     threads = max(1, sum(client.nthreads().values()))
-    # A few chunks per thread, so that a slow chunk does not hold up the rest.
-    chunks = max(1, min(total, 4 * threads))
-    bounds = [k * total // chunks for k in range(chunks + 1)]
-    futures = [client.submit(_sweep_chunk, track, axes, settings, bounds[k], bounds[k + 1], jobs or 1,
-                             max_steps, physics, pure=False) for k in range(chunks)]
-    return numpy.concatenate([empty] + client.gather(futures))
+    # A few shares per thread, so that a slow share does not hold up the rest.
+    parts = max(1, min(total, 4 * threads))
+    futures = [client.submit(_sweep_share, track, axes, settings, part, parts, jobs, max_steps, physics,
+                             pure=False) for part in range(1, parts + 1)]
+    return numpy.concatenate(client.gather(futures))
 
 
-def _sweep_chunk(track, axes, settings, first, end, jobs, max_steps, physics):
-    """One task of a distributed sweep: the rows of combinations first to end (from 0)."""
-    return _zephyrant._sweep_part(track, axes, settings, first, end, jobs, max_steps, physics)
+def _sweep_share(track, axes, settings, part, parts, jobs, max_steps, physics):
+    """One task of a distributed sweep: the rows of share part of parts."""
+    return _zephyrant._sweep_part(track, axes, settings, part, parts, jobs, max_steps, physics)

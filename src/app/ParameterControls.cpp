@@ -34,15 +34,11 @@ void TForm1::ShowProperties() {
 }
 
 void TForm1::CartXEdtChange() {
-    if (!Coaster) return;
-    const int v = ui->CLengthUD->Position();
-    if (Coaster->GetCartLength() != v) Coaster->SetCartLength(v);
+    if (Coaster) TakeCartLength(*Coaster, ui->CLengthUD->Position());
 }
 
 void TForm1::CartYEdtChange() {
-    if (!Coaster) return;
-    const int v = ui->CHeightUD->Position();
-    if (Coaster->GetCartHeight() != v) Coaster->SetCartHeight(v);
+    if (Coaster) TakeCartHeight(*Coaster, ui->CHeightUD->Position());
 }
 
 void TForm1::NbrCartsUDClick() {
@@ -50,9 +46,7 @@ void TForm1::NbrCartsUDClick() {
 }
 
 void TForm1::VZeroEdtChange() {
-    if (!Coaster) return;
-    const int v = ui->VZeroUD->Position();
-    if (Coaster->GetVZero() != v) Coaster->SetVZero(v);
+    if (Coaster) TakeVZero(*Coaster, ui->VZeroUD->Position());
 }
 
 void TForm1::MassEdtChange() {
@@ -60,23 +54,17 @@ void TForm1::MassEdtChange() {
     bool whole = false;
     int32_t mass = ui->MassEdt->text().toInt(&whole, 10);
     if (!whole) mass = 1000;
-    if (Coaster->Mass != mass) Coaster->SetMass(mass);
+    TakeMass(*Coaster, mass);
 }
 
 void TForm1::FrictionBarChange() {
     const int p = ui->FrictionBar->value();
-    const float f = static_cast<float>(p / 1000.0);
-    if (Coaster && f != Coaster->Friction) Coaster->SetFriction(f);
+    if (Coaster) TakeFriction(*Coaster, p);
     ui->FrictionLbl->setText(" " + FormatN(p / 1000.0, 5, 3) + " ");
 }
 
 void TForm1::StepSecEdtChange() {
-    if (!Coaster) return;
-    const int n = ui->StepsSecUD->Position();
-    if (RoundHalfEven(1 / static_cast<double>(Coaster->TimeStep)) == n) return;
-    Coaster->SetTimeStep(static_cast<float>(1.0 / n));
-    // StepDelayMs follows the new step.
-    Coaster->SetTimeScale(Coaster->TimeScale);
+    if (Coaster) TakeStepsPerSecond(*Coaster, ui->StepsSecUD->Position());
 }
 
 void TForm1::TimeScaleEdtChange() {
@@ -117,14 +105,12 @@ void TForm1::GravityEdtKeyPress(QChar& key) {
 }
 
 void TForm1::ConstrainedboxClick() {
-    const uint8_t state = ui->Constrainedbox->isChecked() ? 1 : 0;
-    if (Coaster && state != Coaster->Constrained) Coaster->SetConstrained(state);
+    if (Coaster) TakeConstrained(*Coaster, ui->Constrainedbox->isChecked());
 }
 
 void TForm1::SoundboxClick() {
     if (!Coaster) return;
-    Coaster->RunSounds = ui->RunSoundbox->isChecked() ? 1 : 0;
-    Coaster->FallSounds = ui->FallSoundBox->isChecked() ? 1 : 0;
+    TakeSoundSwitches(*Coaster, ui->RunSoundbox->isChecked(), ui->FallSoundBox->isChecked());
     // A choice of the user's rather than of the track: the next coaster and the next session keep it.
     if (Preferences) Preferences->SetSoundSwitches(Coaster->RunSounds, Coaster->FallSounds);
 }

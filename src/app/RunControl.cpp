@@ -10,6 +10,7 @@
 #include "platform/Numbers.h"
 #include "platform/System.h"
 #include "platform/UpDown.h"
+#include "sim/RideControl.h"
 #include "ui_U_Zephyrant6.h"
 #include "undo/EditHistory.h"
 
@@ -167,13 +168,10 @@ void TForm1::RestartExtremes() {
 // spinner moves the track onto its whole percentages and resets once more from within.
 void TForm1::ShowPlacement() {
     const TCoaster& c = *Coaster;
-    const RealPoint first = c.Spline.GetPoint(1);
-    const double w = c.width(), h = c.height();
-    const int32_t xStart = RoundHalfEven(first.x / w * 100);
-    const int32_t yStart = RoundHalfEven((h - first.y) * 100 / h);
-    ui->XFirstUD->SetPosition(xStart);
-    ui->YFirstUD->SetPosition(yStart);
-    ui->SkylineUD->SetPosition(RoundHalfEven(c.HorizonHeight * 100 / h));
+    const TStartPlacement start = StartPlacementOf(c);
+    ui->XFirstUD->SetPosition(start.X);
+    ui->YFirstUD->SetPosition(start.Y);
+    ui->SkylineUD->SetPosition(start.Skyline);
     ui->VrXEdt->setText(FormatF(static_cast<double>(c.WorldRight) - c.WorldLeft, 5, 1));
     ui->VRYEdt->setText(FormatF(static_cast<double>(c.WorldTop) - c.WorldBottom, 5, 1));
 }

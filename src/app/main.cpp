@@ -3,13 +3,53 @@
 #include "app/CommandLine.h"
 #include "app/Preferences.h"
 #include "app/U_Zephyrant6.h"
+#include "files/FileStream.h"
 #include "platform/QtSoundPlayer.h"
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <malloc.h>
 
+namespace {
+
+// Qt's messages while the application opens the display, held back: Qt ends the program when it finds
+// none, and then one line says so instead; otherwise they go out as usual.
+QStringList HeldMessages;
+
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
+        std::fputs("zephyrant: cannot open the display; zephyrant-ride rides tracks without one\n", stderr);
+        std::_Exit(1);
+    }
+    HeldMessages << qFormatLogMessage(type, context, message);
+}
+
+class TDisplayOpening {
+  public:
+    TDisplayOpening() : FBefore(qInstallMessageHandler(HoldMessage)) {}
+    ~TDisplayOpening() {
+        qInstallMessageHandler(FBefore);
+        for (const QString& message : std::as_const(HeldMessages))
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    }
+    TDisplayOpening(const TDisplayOpening&) = delete;
+    TDisplayOpening& operator=(const TDisplayOpening&) = delete;
+
+  private:
+    QtMessageHandler FBefore;
+};
+
+// The window's application, which opens the display.
+std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv) {
+    const TDisplayOpening opening;
+    return std::make_unique<QApplication>(argc, argv);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     // Every large image in a mapping of its own: once glibc's moving threshold puts images on the heap,
     // a view image just short of the backing store's page offset copies to the screen ten times slower.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
@@ -21,9 +61,9 @@ int main(int argc, char** argv) {
         const QCoreApplication text(argc, argv);
         ParseCommandLine(text);
     }
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = OpenDisplay(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("zephyrant"));
-    const TCommandLine line = ParseCommandLine(app);
+    const TCommandLine line = ParseCommandLine(*app);
     if (!line.Error.isEmpty()) {
         std::fprintf(stderr, "zephyrant: %s\n", qPrintable(line.Error));
         return 1;
@@ -37,5 +77,5 @@ int main(int argc, char** argv) {
     form.StartTrack = line.Track;
     form.RestoreWindowGeometry();
     form.showMaximized();
-    return app.exec();
+    return app->exec();
 }

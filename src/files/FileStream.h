@@ -1,5 +1,7 @@
 #pragma once
-// A file stream: reads and writes raw buffers, raising EStreamError on a short read or write.
+// A file stream: reads and writes raw buffers, raising EStreamError on a short read or write. The error of
+// a named file has a second line with the file and the reason: "/home/ann/loop.coaster: No space left on
+// device".
 #include <QString>
 #include <QtEndian>
 #include <cstdint>
@@ -50,11 +52,22 @@ class TFileStream {
     void Commit();
 
   private:
+    // The error's text, with the file and the reason when the stream has a file.
+    QString Failure(const QString& text, const QString& reason) const;
+    // Why the created file could not be written or completed.
+    QString WriteFailureReason() const;
+
     std::unique_ptr<QIODevice> FFile;
+    QString FFileName; // empty for bytes in memory
     // The created file, or null when reading.
     QSaveFile* FSaveFile = nullptr;
     bool FWriteFailed = false;
+    int FWriteErrno = 0; // of the first failed write or commit
 };
+
+// A write past the file-size limit (RLIMIT_FSIZE) then fails with EFBIG and is reported as any failed
+// write, instead of ending the program with SIGXFSZ. Called first thing by each program.
+void IgnoreFileSizeSignal();
 
 // Little-endian values of the track file, whatever the host.
 template <typename T> void WriteValue(TFileStream& s, T value) {

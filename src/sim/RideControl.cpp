@@ -52,58 +52,81 @@ int32_t WholePart(double value) {
     return std::fabs(value - nearest) <= WholeTolerance ? nearest : Trunc(value);
 }
 
-// The slider's nearest position: a friction of 0.02 is 19.99999955 thousandths in single precision.
-void TRideControl::ShowFriction() {
-    if (!Controls.Friction.Set(RoundHalfEven(static_cast<double>(Coaster.Friction) * 1000))) return;
-    const float f = static_cast<float>(Controls.Friction.Position / 1000.0);
-    if (f != Coaster.Friction) Coaster.SetFriction(f);
+void TakeFriction(TCoasterModel& c, int32_t thousandths) {
+    const float f = static_cast<float>(thousandths / 1000.0);
+    if (f != c.Friction) c.SetFriction(f);
 }
 
-// A new step also sets StepDelayMs anew.
-void TRideControl::ShowStepsPerSecond() {
-    TCoasterModel& c = Coaster;
-    if (!Controls.StepsPerSecond.Set(RoundHalfEven(1 / static_cast<double>(c.TimeStep)))) return;
-    const int32_t n = Controls.StepsPerSecond.Position;
+void TakeStepsPerSecond(TCoasterModel& c, int32_t n) {
     if (RoundHalfEven(1 / static_cast<double>(c.TimeStep)) == n) return;
     c.SetTimeStep(static_cast<float>(1.0 / n));
     c.SetTimeScale(c.TimeScale);
 }
 
+void TakeCartLength(TCoasterModel& c, int32_t v) {
+    if (c.GetCartLength() != v) c.SetCartLength(v);
+}
+
+void TakeCartHeight(TCoasterModel& c, int32_t v) {
+    if (c.GetCartHeight() != v) c.SetCartHeight(v);
+}
+
+void TakeVZero(TCoasterModel& c, int32_t v) {
+    if (c.GetVZero() != v) c.SetVZero(v);
+}
+
+void TakeMass(TCoasterModel& c, int32_t mass) {
+    if (c.Mass != mass) c.SetMass(mass);
+}
+
+void TakeConstrained(TCoasterModel& c, bool constrained) {
+    const uint8_t state = constrained ? 1 : 0;
+    if (state != c.Constrained) c.SetConstrained(state);
+}
+
+void TakeSoundSwitches(TCoasterModel& c, bool runSounds, bool fallSounds) {
+    c.RunSounds = runSounds ? 1 : 0;
+    c.FallSounds = fallSounds ? 1 : 0;
+}
+
+TStartPlacement StartPlacementOf(const TCoasterModel& c) {
+    const RealPoint first = c.Spline.GetPoint(1);
+    const double w = c.ViewWidth, h = c.ViewHeight;
+    return {RoundHalfEven(first.x / w * 100), RoundHalfEven((h - first.y) * 100 / h),
+            RoundHalfEven(c.HorizonHeight * 100 / h)};
+}
+
+// Each control shows the model's value; its handler runs only when that changes the control. The slider
+// takes the nearest position: a friction of 0.02 is 19.99999955 thousandths in single precision.
 void TRideControl::ShowProperties() {
     TCoasterModel& c = Coaster;
-    ShowFriction();
+    TRideControls& k = Controls;
+    if (k.Friction.Set(RoundHalfEven(static_cast<double>(c.Friction) * 1000))) TakeFriction(c, k.Friction.Position);
     if (c.TimeStep == 0) c.TimeStep = 0.1f;
-    ShowStepsPerSecond();
-    if (Controls.CartLength.Set(RoundHalfEven(c.GetCartLength()))) {
-        const int32_t v = Controls.CartLength.Position;
-        if (c.GetCartLength() != v) c.SetCartLength(v);
+    if (k.StepsPerSecond.Set(RoundHalfEven(1 / static_cast<double>(c.TimeStep))))
+        TakeStepsPerSecond(c, k.StepsPerSecond.Position);
+    if (k.CartLength.Set(RoundHalfEven(c.GetCartLength()))) TakeCartLength(c, k.CartLength.Position);
+    if (k.CartHeight.Set(RoundHalfEven(c.GetCartHeight()))) TakeCartHeight(c, k.CartHeight.Position);
+    if (k.VZero.Set(WholePart(c.GetVZero()))) TakeVZero(c, k.VZero.Position);
+    k.NbrCarts.Set(c.NbrCarts);
+    if (const int32_t mass = Trunc(c.Mass); mass != k.Mass) {
+        k.Mass = mass;
+        TakeMass(c, mass);
     }
-    if (Controls.CartHeight.Set(RoundHalfEven(c.GetCartHeight()))) {
-        const int32_t v = Controls.CartHeight.Position;
-        if (c.GetCartHeight() != v) c.SetCartHeight(v);
+    if (k.Constrained != (c.Constrained != 0)) {
+        k.Constrained = c.Constrained != 0;
+        TakeConstrained(c, k.Constrained);
     }
-    if (Controls.VZero.Set(WholePart(c.GetVZero()))) {
-        const int32_t v = Controls.VZero.Position;
-        if (c.GetVZero() != v) c.SetVZero(v);
+    if (k.TimeScale.Set(RoundHalfEven(c.TimeScale))) c.SetTimeScale(k.TimeScale.Position);
+    // Each sound box's handler copies both boxes into the model: the falling box is read after the running
+    // box's handler may have changed it.
+    if (k.RunSounds != (c.RunSounds != 0)) {
+        k.RunSounds = c.RunSounds != 0;
+        TakeSoundSwitches(c, k.RunSounds, k.FallSounds);
     }
-    Controls.NbrCarts.Set(c.NbrCarts);
-    const int32_t mass = Trunc(c.Mass);
-    if (mass != Controls.Mass) {
-        Controls.Mass = mass;
-        if (c.Mass != mass) c.SetMass(mass);
-    }
-    if (Controls.Constrained != (c.Constrained != 0)) {
-        Controls.Constrained = c.Constrained != 0;
-        const uint8_t state = Controls.Constrained ? 1 : 0;
-        if (state != c.Constrained) c.SetConstrained(state);
-    }
-    if (Controls.TimeScale.Set(RoundHalfEven(c.TimeScale))) c.SetTimeScale(Controls.TimeScale.Position);
-    // Each sound box's handler copies both boxes into the model: the falling box is read before it is set.
-    for (const auto& [box, sounds] : {std::pair{&Controls.RunSounds, &c.RunSounds}, {&Controls.FallSounds, &c.FallSounds}}) {
-        if (*box == (*sounds != 0)) continue;
-        *box = *sounds != 0;
-        c.RunSounds = Controls.RunSounds ? 1 : 0;
-        c.FallSounds = Controls.FallSounds ? 1 : 0;
+    if (k.FallSounds != (c.FallSounds != 0)) {
+        k.FallSounds = c.FallSounds != 0;
+        TakeSoundSwitches(c, k.RunSounds, k.FallSounds);
     }
 }
 
@@ -143,14 +166,10 @@ void TRideControl::Report() {
 // The start spinners take the start's whole percentages: each one that changes moves the track onto them
 // and resets from within, before the next spinner is set.
 void TRideControl::ShowPlacement() {
-    const TCoasterModel& c = Coaster;
-    const RealPoint first = c.Spline.GetPoint(1);
-    const double w = c.ViewWidth, h = c.ViewHeight;
-    const int32_t xStart = RoundHalfEven(first.x / w * 100);
-    const int32_t yStart = RoundHalfEven((h - first.y) * 100 / h);
-    SetStartSpinner(Controls.XFirst, xStart, true);
-    SetStartSpinner(Controls.YFirst, yStart, false);
-    Controls.Skyline.Set(RoundHalfEven(Coaster.HorizonHeight * 100 / h));
+    const TStartPlacement start = StartPlacementOf(Coaster);
+    SetStartSpinner(Controls.XFirst, start.X, true);
+    SetStartSpinner(Controls.YFirst, start.Y, false);
+    Controls.Skyline.Set(start.Skyline);
 }
 
 // A spinner refuses a position at which the view rectangle would leave the view.

@@ -47,6 +47,25 @@ struct TRideExtremes {
 // Whether the model's present row counts for the extremes.
 bool CountsForExtremes(const TCoasterModel& coaster, const TRunReport& row);
 
+// What each parameter control's handler gives the model from the control's position, in the window and in
+// the ride controller alike: the model takes the control's rounding where the value differs from it.
+void TakeFriction(TCoasterModel& coaster, int32_t thousandths);
+// A new step also sets StepDelayMs anew.
+void TakeStepsPerSecond(TCoasterModel& coaster, int32_t steps);
+void TakeCartLength(TCoasterModel& coaster, int32_t length);
+void TakeCartHeight(TCoasterModel& coaster, int32_t height);
+void TakeVZero(TCoasterModel& coaster, int32_t v);
+void TakeMass(TCoasterModel& coaster, int32_t mass);
+void TakeConstrained(TCoasterModel& coaster, bool constrained);
+void TakeSoundSwitches(TCoasterModel& coaster, bool runSounds, bool fallSounds);
+
+// The start spinners' and the horizon spinner's positions for the track as it lies: whole percentages of
+// the view.
+struct TStartPlacement {
+    int32_t X, Y, Skyline;
+};
+TStartPlacement StartPlacementOf(const TCoasterModel& coaster);
+
 // A whole number shown for a value in world units: the nearest one when it lies within a thousandth, else
 // the value truncated, as a spinner shows only whole numbers below it.
 int32_t WholePart(double value);
@@ -82,6 +101,4 @@ class TRideControl {
     void Report();
     void ShowPlacement();
     void SetStartSpinner(TSpinner& spinner, int32_t value, bool across);
-    void ShowFriction();
-    void ShowStepsPerSecond();
 };

@@ -4,10 +4,10 @@
 #include "sim/RideControl.h"
 
 #include "analysis/RideReportFormat.h"
+#include "tools/RideOutput.h"
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <set>
 
 const char AnalysisHelp[] = R"(
@@ -31,9 +31,14 @@ const char AnalysisHelp[] = R"(
   --plot OUT.png      also draws --y FIGURE against the first swept parameter, one line for each
                       value of the others
   --y FIGURE          the figure to plot: one of the report's JSON keys
+  --resume PARTIAL.csv
+                      continues the same sweep from the rows a stopped run of it printed: rides only
+                      the combinations missing there and prints the whole sweep (into another file)
 
-A sweep exits with 0 when every combination rode, 1 when one failed, 3 when --max-steps cut one,
-130 when Ctrl+C stopped it (the rows done so far are printed).
+A sweep exits with 0 when every combination rode, 1 when one failed or PARTIAL.csv holds rows of
+another sweep, 3 when --max-steps cut one, 128 + the signal's number when Ctrl+C (130), SIGTERM
+(143) or SIGHUP (129) stopped it: the rows of the rides done so far are printed, in order. Its
+workers end with it, however it ends.
 )";
 
 namespace {
@@ -54,6 +59,7 @@ void ParsePart(std::string_view text, TAnalysisOptions& options) {
         throw TBadArguments("--part takes K/N, not '" + std::string(text) + "'");
     options.Parts = ParseCount("--part's N", text.substr(slash + 1), 1, MaxCombinations);
     options.Part = ParseCount("--part's K", text.substr(0, slash), 1, options.Parts);
+    options.PartGiven = true;
 }
 
 TReportFormat ParseReportFormat(std::string_view format) {
@@ -88,6 +94,8 @@ bool ParseAnalysisOption(std::string_view arg, const std::function<std::string_v
         options.PlotTo = QString::fromLocal8Bit(value());
     else if (arg == "--y")
         options.PlotFigure = value();
+    else if (arg == "--resume")
+        options.ResumeFrom = QString::fromLocal8Bit(value());
     else
         return false;
     return true;
@@ -112,8 +120,9 @@ void CheckAnalysisOptions(const TAnalysisOptions& options, bool summary, bool sa
         throw TBadArguments("--report goes with neither --summary nor --save");
     if (!options.Settings.empty() && save)
         throw TBadArguments("--save writes the track as it is read: no --set with it");
-    if (!sweep && (options.Jobs != 0 || options.Isolate || options.Parts != 1 || !options.PlotTo.isEmpty()))
-        throw TBadArguments("--jobs, --isolate, --part and --plot go with --sweep");
+    if (!sweep && (options.Jobs != 0 || options.Isolate || options.PartGiven || !options.PlotTo.isEmpty() ||
+                   !options.ResumeFrom.isEmpty()))
+        throw TBadArguments("--jobs, --isolate, --part, --plot and --resume go with --sweep");
     if (options.PlotTo.isEmpty() != options.PlotFigure.empty())
         throw TBadArguments("--plot and --y go together");
     if (!options.PlotFigure.empty()) {
@@ -135,13 +144,13 @@ void PrintRideReport(const TRideControl& ride, TReportFormat format, const TEnve
     const TRideReport report = RideReportOf(ride.Coaster, ride.Ride, envelope, RunnerRideEnd(ride));
     switch (format) {
     case TReportFormat::Json:
-        std::fputs(RideReportJson(report).c_str(), stdout);
+        PrintOutput(RideReportJson(report));
         break;
     case TReportFormat::Text:
-        std::fputs(RideReportText(report).toUtf8().constData(), stdout);
+        PrintOutput(RideReportText(report).toStdString());
         break;
     case TReportFormat::Csv:
-        std::printf("%s\n%s\n", RideFiguresHeading().c_str(), RideFiguresRow(report).c_str());
+        PrintOutput(RideFiguresHeading() + '\n' + RideFiguresRow(report) + '\n');
         break;
     }
 }

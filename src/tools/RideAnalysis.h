@@ -22,13 +22,16 @@ struct TAnalysisOptions {
     int Jobs = 0; // 0: one per core
     bool Isolate = false; // each combination in a worker process of its own
     int Part = 1, Parts = 1;
+    bool PartGiven = false; // even 1/1, which only a sweep takes
     QString PlotTo;
     std::string PlotFigure;
+    QString ResumeFrom; // the rows of a stopped run of the same sweep
 };
 
 constexpr char AnalysisUsage[] =
     "[--report[=json|text|csv]] [--envelope TABLE.csv] [--set NAME=VALUE] "
-    "[--sweep NAME=FROM:TO:STEP] [--jobs N] [--isolate] [--part K/N] [--plot OUT.png --y FIGURE]";
+    "[--sweep NAME=FROM:TO:STEP] [--jobs N] [--isolate] [--part K/N] [--plot OUT.png --y FIGURE] "
+    "[--resume PARTIAL.csv]";
 extern const char AnalysisHelp[];
 
 // Takes the option if it is one of these, with its value from Value; false for any other option.

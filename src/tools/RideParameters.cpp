@@ -116,20 +116,3 @@ TSweepAxis ParseSweepAxis(std::string_view text) {
 void ApplySetting(TRideControl& ride, const TSetting& setting) {
     FindParameter(setting.Name).Apply(ride, ParseNumber(setting.Name, setting.Value));
 }
-
-int64_t CombinationCount(const std::vector<TSweepAxis>& axes) {
-    int64_t total = 1;
-    for (const TSweepAxis& axis : axes)
-        total *= int64_t(axis.Values.size());
-    return total;
-}
-
-std::vector<TSetting> Combination(const std::vector<TSweepAxis>& axes, int64_t i) {
-    std::vector<TSetting> settings(axes.size());
-    for (size_t a = axes.size(); a-- > 0;) {
-        const TSweepAxis& axis = axes[a];
-        settings[a] = {axis.Name, axis.Values[size_t(i % int64_t(axis.Values.size()))]};
-        i /= int64_t(axis.Values.size());
-    }
-    return settings;
-}

@@ -2,7 +2,6 @@
 // The parameters of the Car and Simulation pages that a ride can be given on the runner's command line
 // (--set NAME=VALUE) and swept (--sweep NAME=FROM:TO:STEP), by the names the track file gives them;
 // each takes the range its control allows.
-#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,11 +35,6 @@ TSetting ParseSetting(std::string_view text);
 TSweepAxis ParseSweepAxis(std::string_view text);
 // The names a parameter may have, for the usage.
 std::string ParameterNames();
-
-// How many combinations the axes give, and the settings of combination i (from 0), the last axis
-// varying fastest.
-int64_t CombinationCount(const std::vector<TSweepAxis>& axes);
-std::vector<TSetting> Combination(const std::vector<TSweepAxis>& axes, int64_t i);
 
 // Gives the window's coaster the value, after the track is loaded and before the reset; the max-fly
 // and time-scale spinners, which the reset reads, are set.

@@ -1,103 +1,71 @@
 #include "tools/RideSweep.h"
 
 #include "analysis/RideReportFormat.h"
+#include "tools/RideOutput.h"
 #include "tools/SweepPlot.h"
+#include "tools/SweepRows.h"
 
 #include <QCoreApplication>
-#include <QThreadPool>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QThreadPool>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <pthread.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
 
-enum TSweepExit { AllRode = 0, SomeFailed = 1, SomeCut = 3, Interrupted = 130 };
 // The runner's own status for a ride that --max-steps cut.
 constexpr int WorkerStepsCut = 3;
+// How long a killed worker is given to end; one that does not still dies with the sweep.
+constexpr int KilledWorkerWaitMs = 10000;
 
-// Ctrl+C writes a byte here, which the sweep's event loop reads.
-int InterruptPipe[2] = {-1, -1};
+// The signals that stop a sweep as Ctrl+C does.
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-void WriteInterrupt(int) {
-    const char byte = 0;
-    [[maybe_unused]] const ssize_t written = write(InterruptPipe[1], &byte, 1);
-}
+// A stop signal writes its number here, which the sweep's event loop reads.
+int StopPipe[2] = {-1, -1};
 
-std::string CsvField(const QString& text) {
-    const std::string s = text.simplified().toStdString();
-    if (s.find_first_of(",\"") == std::string::npos) return s;
-    std::string quoted = "\"";
-    for (const char c : s)
-        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + '"';
-}
-
-std::string SweepHeading(const std::vector<TSweepAxis>& axes) {
-    std::string heading = "index";
-    for (const TSweepAxis& axis : axes)
-        heading += ',' + axis.Name;
-    return heading + ',' + RideFiguresHeading() + ",error";
-}
-
-struct TOutcome {
-    bool Done = false;
-    std::string Figures; // empty when the ride failed
-    QString Error;
-    TSweepExit Exit = AllRode;
-};
-
-// What an in-process ride gives, as a worker would have given it.
-TOutcome OutcomeOf(const TRideFigures& ride) {
-    if (ride.Exit == TrackFailed) return {true, {}, ride.Error, SomeFailed};
-    if (ride.Exit == StepsCut) return {true, ride.Figures, ride.Error, SomeCut};
-    return {true, ride.Figures, {}, AllRode};
+void WriteStop(int signal) {
+    const char byte = char(signal);
+    [[maybe_unused]] const ssize_t written = write(StopPipe[1], &byte, 1);
 }
 
 // What a finished worker gives: its figures row, its own error message, or the manner of its end.
-TOutcome ReadWorker(QProcess& worker) {
-    TOutcome outcome{true, {}, {}, AllRode};
+TSweepOutcome ReadWorker(QProcess& worker) {
     const QStringList out = QString::fromUtf8(worker.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     const QString err = QString::fromUtf8(worker.readAllStandardError()).trimmed();
     const bool rode = worker.exitStatus() == QProcess::NormalExit &&
                       (worker.exitCode() == 0 || worker.exitCode() == WorkerStepsCut) && out.size() == 2 &&
                       out[0].toStdString() == RideFiguresHeading();
     if (rode) {
-        outcome.Figures = out[1].toStdString();
-        if (worker.exitCode() == WorkerStepsCut) {
-            outcome.Error = QStringLiteral("--max-steps cut the ride");
-            outcome.Exit = SomeCut;
-        }
-        return outcome;
+        if (worker.exitCode() == WorkerStepsCut)
+            return {out[1].toStdString(), QStringLiteral("--max-steps cut the ride"), SomeCut};
+        return {out[1].toStdString(), {}, AllRode};
     }
-    outcome.Exit = SomeFailed;
     if (worker.exitStatus() == QProcess::CrashExit)
-        outcome.Error = QStringLiteral("the ride's worker crashed");
-    else if (!err.isEmpty())
-        outcome.Error = err.section('\n', 0, 0);
-    else
-        outcome.Error = QStringLiteral("the ride's worker ended with status %1").arg(worker.exitCode());
-    return outcome;
+        return {{}, QStringLiteral("the ride's worker crashed"), SomeFailed};
+    if (!err.isEmpty()) return {{}, err.section('\n', 0, 0), SomeFailed};
+    return {{}, QStringLiteral("the ride's worker ended with status %1").arg(worker.exitCode()), SomeFailed};
 }
 
-// The combinations are ridden on a pool of threads, or with --isolate each by a worker process of its
-// own, which a crash takes down alone; either way their rows come out in order.
+// The combinations ridden several at once, on a pool of threads or with --isolate each by a worker
+// process of its own, which a crash takes down alone; the rows go out in order as they are done.
 class TSweep {
   public:
-    TSweep(const TRideOptions& ride, const TEnvelope& envelope, const QStringList& workerArguments)
-        : FRide(ride), FOptions(ride.Analysis), FEnvelope(envelope), FWorkerArguments(workerArguments) {
+    TSweep(const TRideOptions& ride, const TEnvelope& envelope, const QStringList& workerArguments,
+           TSweepRows& rows)
+        : FRide(ride), FOptions(ride.Analysis), FEnvelope(envelope), FWorkerArguments(workerArguments),
+          FRows(rows), FNext(rows.First()) {
         const TAnalysisOptions& options = FOptions;
-        const int64_t total = CombinationCount(options.Sweep);
-        // Share K of N: the combinations from (K - 1) * total / N to K * total / N, counted from 0.
-        FFirst = (options.Part - 1) * total / options.Parts;
-        FEnd = options.Part * total / options.Parts;
-        FNext = FFirst;
-        FOutcomes.resize(size_t(FEnd - FFirst));
         FJobs = options.Jobs > 0 ? options.Jobs : std::max(1, QThread::idealThreadCount());
         FPool.setMaxThreadCount(FJobs);
         FProgress = isatty(STDERR_FILENO);
@@ -105,30 +73,35 @@ class TSweep {
     }
 
     int Run() {
-        if (FOptions.Part == 1) std::printf("%s\n", SweepHeading(FOptions.Sweep).c_str());
-        std::fflush(stdout);
-        QSocketNotifier interrupt(InterruptPipe[0], QSocketNotifier::Read);
-        QObject::connect(&interrupt, &QSocketNotifier::activated, &FLoop, [this, &interrupt] {
-            // Once is enough: the byte stays unread, which would wake the loop again and again.
-            interrupt.setEnabled(false);
-            Interrupt();
+        if (FOptions.Part == 1) PrintOutput(FRows.Heading());
+        PrintReady(false);
+        QSocketNotifier stop(StopPipe[0], QSocketNotifier::Read);
+        QObject::connect(&stop, &QSocketNotifier::activated, &FLoop, [this, &stop] {
+            // Once is enough: a second signal's byte would wake the loop again and again.
+            stop.setEnabled(false);
+            char signal = 0;
+            [[maybe_unused]] const ssize_t read = ::read(StopPipe[0], &signal, 1);
+            Stop(signal);
         });
         FClock.start();
         for (int i = 0; i < FJobs; ++i)
             StartNext();
         if (FRunning > 0) FLoop.exec();
-        PrintReady(FInterrupted);
-        // Nothing is left to tidy: the killed workers' processes are not waited for.
-        if (FInterrupted) std::_Exit(Interrupted);
-        if (!FOptions.PlotTo.isEmpty()) Plot();
-        return FExit;
+        if (FStopSignal == 0 && !FOutputError) {
+            if (!FOptions.PlotTo.isEmpty()) Plot();
+            return FPlotStatus == SomeFailed ? SomeFailed : FRows.Status();
+        }
+        WaitForStoppedRides();
+        if (FOutputError) throw *FOutputError;
+        PrintReady(true);
+        return 128 + FStopSignal;
     }
 
   private:
-    std::vector<TSetting> Combination(int64_t i) const { return ::Combination(FOptions.Sweep, i); }
-
     void StartNext() {
-        if (FInterrupted || FNext >= FEnd) return;
+        while (FNext < FRows.End() && FRows.IsDone(FNext))
+            ++FNext;
+        if (Stopping() || FNext >= FRows.End()) return;
         const int64_t combination = FNext++;
         ++FRunning;
         if (FOptions.Isolate)
@@ -137,113 +110,126 @@ class TSweep {
             StartOnThread(combination);
     }
 
-    // The ride's outcome comes back to the sweep's own thread, which alone prints.
+    // The ride's outcome comes back to the sweep's own thread, which alone records and prints.
     void StartOnThread(int64_t combination) {
-        FPool.start([this, combination, settings = Combination(combination)] {
-            const TOutcome outcome = OutcomeOf(RideFigures(FRide, settings, FEnvelope));
+        FPool.start([this, combination, settings = FRows.Combination(combination)] {
+            const TRideFigures ride = RideFigures(FRide, settings, FEnvelope, &FCancel);
             QMetaObject::invokeMethod(
-                &FLoop, [this, combination, outcome] { Finish(outcome, combination); }, Qt::QueuedConnection);
+                &FLoop,
+                [this, combination, outcome = OutcomeOf(ride), done = !ride.Cancelled] {
+                    Finish(combination, outcome, done);
+                },
+                Qt::QueuedConnection);
         });
     }
 
     void StartWorker(int64_t combination) {
-        QStringList args = FWorkerArguments;
-        args << QStringLiteral("--report=csv");
-        for (const TSetting& s : Combination(combination))
+        // Before the track's name, which may follow a "--".
+        QStringList args{QStringLiteral("--report=csv")};
+        for (const TSetting& s : FRows.Combination(combination))
             args << QStringLiteral("--set") << QString::fromStdString(s.Name + '=' + s.Value);
+        args << FWorkerArguments;
         auto* worker = new QProcess(&FLoop);
-        // A group of its own: Ctrl+C reaches the sweep, which ends its workers itself.
-        worker->setChildProcessModifier([] { setpgid(0, 0); });
+        const pid_t sweep = getpid();
+        worker->setChildProcessModifier([sweep] {
+            // A group of its own: Ctrl+C reaches the sweep, which ends its workers itself.
+            setpgid(0, 0);
+            // The worker dies with the sweep however the sweep ends, also when it ended before this.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != sweep) _exit(1);
+        });
         QObject::connect(worker, &QProcess::finished, &FLoop,
                          [this, worker, combination] { FinishWorker(*worker, combination); });
         QObject::connect(worker, &QProcess::errorOccurred, &FLoop,
                          [this, worker, combination](QProcess::ProcessError e) {
                              if (e == QProcess::FailedToStart) FinishWorker(*worker, combination);
                          });
-        // Ctrl+C waits until the worker is started: the child that becomes it shares the sweep's memory
-        // until it runs the program, and must not run the sweep's handler there. The worker keeps
-        // Ctrl+C blocked, which its group of its own makes moot.
-        sigset_t interrupt, previous;
-        sigemptyset(&interrupt);
-        sigaddset(&interrupt, SIGINT);
-        pthread_sigmask(SIG_BLOCK, &interrupt, &previous);
+        // A stop signal waits until the worker is started: the child that becomes it shares the sweep's
+        // memory until it runs the program, and must not run the sweep's handler there. The worker keeps
+        // the signals blocked, which its group of its own makes moot; it dies with the sweep.
+        sigset_t stops, previous;
+        sigemptyset(&stops);
+        for (const int signal : StopSignals)
+            sigaddset(&stops, signal);
+        pthread_sigmask(SIG_BLOCK, &stops, &previous);
         worker->start(FProgram, args);
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     }
 
+    // A worker that ended by itself has done its combination, also when the sweep is stopping; one that
+    // the stop killed has not.
     void FinishWorker(QProcess& worker, int64_t combination) {
         worker.deleteLater();
-        Finish(worker.error() == QProcess::FailedToStart
-                   ? TOutcome{true, {}, QStringLiteral("the ride's worker did not start"), SomeFailed}
-                   : ReadWorker(worker),
-               combination);
+        const bool failedToStart = worker.error() == QProcess::FailedToStart;
+        Finish(combination,
+               failedToStart ? TSweepOutcome{{}, QStringLiteral("the ride's worker did not start"), SomeFailed}
+                             : ReadWorker(worker),
+               !(Stopping() && (failedToStart || worker.exitStatus() == QProcess::CrashExit)));
     }
 
-    void Finish(TOutcome outcome, int64_t combination) {
+    void Finish(int64_t combination, TSweepOutcome outcome, bool done) {
         --FRunning;
-        // After Ctrl+C the workers' ends are of killed rides.
-        if (FInterrupted) return;
-        if (outcome.Exit == SomeFailed || (outcome.Exit == SomeCut && FExit == AllRode)) FExit = outcome.Exit;
-        FOutcomes[size_t(combination - FFirst)] = std::move(outcome);
-        ++FDone;
-        PrintReady(false);
+        if (done) {
+            FRows.Record(combination, std::move(outcome));
+            ++FDone;
+        }
+        if (Stopping()) return;
+        try {
+            PrintReady(false);
+        } catch (const TOutputError& e) {
+            // The rows cannot go anywhere: the sweep stops at once.
+            FOutputError = e;
+            Stop(0);
+            return;
+        }
         ShowProgress();
         StartNext();
         if (FRunning == 0) FLoop.quit();
     }
 
-    // The workers are killed and not waited for: a worker killed while it starts may never report
-    // its end.
-    void Interrupt() {
-        FInterrupted = true;
+    bool Stopping() const { return FStopSignal != 0 || FOutputError; }
+
+    // The rides on threads give up at their next step.
+    void Stop(int signal) {
+        FStopSignal = signal;
+        FCancel = true;
         for (QProcess* worker : FLoop.findChildren<QProcess*>())
             worker->kill();
         FLoop.quit();
     }
 
-    // The rows that are done, in order: up to the first still running, or all when stopping.
+    // Their ends are read, so that a ride that ended just before the stop keeps its row; the rides on
+    // threads end at their next step and report first.
+    void WaitForStoppedRides() {
+        for (QProcess* worker : FLoop.findChildren<QProcess*>())
+            worker->waitForFinished(KilledWorkerWaitMs);
+        FPool.waitForDone();
+        QCoreApplication::sendPostedEvents(&FLoop);
+    }
+
     void PrintReady(bool all) {
         if (FProgress) std::fputs("\r\033[K", stderr);
-        for (; FPrinted < FOutcomes.size(); ++FPrinted) {
-            const TOutcome& o = FOutcomes[FPrinted];
-            if (!o.Done && !all) break;
-            if (!o.Done) continue;
-            std::string row = std::to_string(FFirst + int64_t(FPrinted) + 1);
-            for (const TSetting& s : Combination(FFirst + int64_t(FPrinted)))
-                row += ',' + s.Value;
-            row += ',' +
-                   (o.Figures.empty() ? std::string(size_t(RideFigureNames().size() - 1), ',') : o.Figures);
-            row += ',' + CsvField(o.Error);
-            std::printf("%s\n", row.c_str());
-        }
-        std::fflush(stdout);
+        PrintOutput(FRows.TakeReady(all));
+        FlushOutput();
     }
 
     void ShowProgress() {
         if (!FProgress) return;
         const double seconds = FClock.elapsed() / 1000.0;
         const double rate = seconds > 0 ? FDone / seconds : 0;
-        const int64_t left = int64_t(FOutcomes.size()) - FDone;
-        std::fprintf(stderr, "\r\033[K%lld/%zu rides, %.1f per second, about %.0f s left", (long long)FDone,
-                     FOutcomes.size(), rate, rate > 0 ? left / rate : 0.0);
+        const int64_t left = FRows.Count() - FRows.DoneCount();
+        std::fprintf(stderr, "\r\033[K%lld/%lld rides, %.1f per second, about %.0f s left",
+                     (long long)FRows.DoneCount(), (long long)FRows.Count(), rate,
+                     rate > 0 ? left / rate : 0.0);
         std::fflush(stderr);
     }
 
     void Plot() {
-        std::vector<TPlotPoint> points;
-        const std::vector<std::string> names = RideFigureNames();
-        const auto column =
-            size_t(std::find(names.begin(), names.end(), FOptions.PlotFigure) - names.begin());
-        for (size_t i = 0; i < FOutcomes.size(); ++i) {
-            const QStringList fields = QString::fromStdString(FOutcomes[i].Figures).split(',');
-            bool ok = false;
-            const double y = fields.value(int(column)).toDouble(&ok);
-            if (ok) points.push_back({Combination(FFirst + int64_t(i)), y});
-        }
         QString error;
-        if (!DrawSweepPlot(FOptions.PlotTo, FOptions.PlotFigure, points, error)) {
+        if (!DrawSweepPlot(FOptions.PlotTo, FOptions.PlotFigure, FRows.PlotPoints(FOptions.PlotFigure),
+                           error)) {
             std::fprintf(stderr, "zephyrant-ride: %s\n", qPrintable(error));
-            FExit = SomeFailed;
+            FPlotStatus = SomeFailed;
         }
     }
 
@@ -251,42 +237,69 @@ class TSweep {
     const TAnalysisOptions& FOptions;
     const TEnvelope& FEnvelope;
     const QStringList FWorkerArguments;
+    TSweepRows& FRows;
     QString FProgram;
-    int64_t FFirst = 0, FEnd = 0, FNext = 0, FDone = 0;
-    std::vector<TOutcome> FOutcomes;
-    size_t FPrinted = 0;
+    int64_t FNext = 0, FDone = 0;
     int FJobs = 1, FRunning = 0;
-    bool FProgress = false, FInterrupted = false;
-    TSweepExit FExit = AllRode;
+    bool FProgress = false;
+    int FStopSignal = 0;
+    int FPlotStatus = AllRode;
+    std::optional<TOutputError> FOutputError;
+    std::atomic<bool> FCancel = false;
     QEventLoop FLoop;
     QElapsedTimer FClock;
     // Last, so that it is destroyed first: its threads finish before what they use goes.
     QThreadPool FPool;
 };
 
+// The stop signals write into the pipe; a closed pipe on standard output is reported by the write,
+// so that the sweep ends its workers before it ends.
+void CatchStopSignals() {
+    if (pipe(StopPipe) != 0) StopPipe[0] = StopPipe[1] = -1;
+    struct sigaction action = {};
+    action.sa_handler = WriteStop;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : StopSignals)
+        sigaction(signal, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
 } // namespace
 
 QStringList WorkerArguments(std::span<const std::string_view> args) {
-    const std::string_view sweepOnly[] = {"--sweep", "--jobs", "--part", "--plot", "--y"};
+    const std::string_view sweepOnly[] = {"--sweep", "--jobs", "--part", "--plot", "--y", "--resume"};
     const std::string_view sweepFlags[] = {"--isolate"};
     QStringList kept;
+    bool namesOnly = false;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (std::find(std::begin(sweepOnly), std::end(sweepOnly), args[i]) != std::end(sweepOnly))
+        if (!namesOnly &&
+            std::find(std::begin(sweepOnly), std::end(sweepOnly), args[i]) != std::end(sweepOnly))
             ++i; // and its value
-        else if (std::find(std::begin(sweepFlags), std::end(sweepFlags), args[i]) != std::end(sweepFlags))
+        else if (!namesOnly &&
+                 std::find(std::begin(sweepFlags), std::end(sweepFlags), args[i]) != std::end(sweepFlags))
             continue;
         else
             kept << QString::fromLocal8Bit(args[i].data(), qsizetype(args[i].size()));
+        namesOnly = namesOnly || args[i] == "--";
     }
     return kept;
 }
 
-int RunSweep(const TRideOptions& options, const TEnvelope& envelope, const QStringList& workerArguments) {
-    if (pipe(InterruptPipe) != 0) InterruptPipe[0] = InterruptPipe[1] = -1;
-    struct sigaction action = {};
-    action.sa_handler = WriteInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    TSweep sweep(options, envelope, workerArguments);
+int RunSweep(const TRideOptions& ride, const TEnvelope& envelope, const QStringList& workerArguments) {
+    const TAnalysisOptions& options = ride.Analysis;
+    TSweepRows rows(options.Sweep, options.Part, options.Parts);
+    if (!options.ResumeFrom.isEmpty()) {
+        QFile partial(options.ResumeFrom);
+        try {
+            if (!partial.open(QIODevice::ReadOnly))
+                throw TPartialSweepError(partial.errorString().toStdString());
+            rows.Resume(partial.readAll());
+        } catch (const TPartialSweepError& e) {
+            std::fprintf(stderr, "zephyrant-ride: %s: %s\n", qPrintable(options.ResumeFrom), e.what());
+            return SomeFailed;
+        }
+    }
+    CatchStopSignals();
+    TSweep sweep(ride, envelope, workerArguments, rows);
     return sweep.Run();
 }

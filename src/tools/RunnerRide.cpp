@@ -44,13 +44,14 @@ void ApplyOptions(TRunnerRide& ride, const TRideOptions& options, std::span<cons
         ApplySetting(ride.Control, setting);
 }
 
-int RideToEnd(TRideControl& ride, int maxSteps, bool realtime, const std::function<void()>& after) {
+int RideToEnd(TRideControl& ride, int maxSteps, bool realtime, const std::function<void()>& after,
+              const std::atomic<bool>* cancel) {
     TRealClock clock;
     TStepPacer pacer;
     ride.Reset();
     if (after) after();
     int steps = 0;
-    while (ride.Running() && steps < maxSteps) {
+    while (ride.Running() && steps < maxSteps && !(cancel && *cancel)) {
         const int64_t start = realtime ? clock.PerformanceCounter() : 0;
         ride.Step();
         if (realtime) pacer.PaceRideStep(clock, start, ride.Coaster.TimeStep, ride.Coaster.TimeScale);
@@ -63,29 +64,29 @@ int RideToEnd(TRideControl& ride, int maxSteps, bool realtime, const std::functi
 namespace {
 
 TRideFigures FiguresOfLoaded(TRunnerRide& ride, const TRideOptions& options, std::span<const TSetting> settings,
-                             const TEnvelope& envelope) {
+                             const TEnvelope& envelope, const std::atomic<bool>* cancel) {
     ApplyOptions(ride, options, settings);
-    const int exit = RideToEnd(ride.Control, options.MaxSteps, options.Realtime, {});
-    return {RideFiguresRow(RideReportOf(ride.Coaster, ride.Control.Ride, envelope, RunnerRideEnd(ride.Control))),
-            exit == StepsCut ? QStringLiteral("--max-steps cut the ride") : QString(), exit};
+    const int exit = RideToEnd(ride.Control, options.MaxSteps, options.Realtime, {}, cancel);
+    if (cancel && *cancel) return {{}, {}, exit, true};
+    return {RideFiguresRow(RideReportOf(ride.Coaster, ride.Control.Ride, envelope, RunnerRideEnd(ride.Control))), {}, exit};
 }
 
 } // namespace
 
 TRideFigures RideFigures(const TRideOptions& options, std::span<const TSetting> settings,
-                         const TEnvelope& envelope) {
+                         const TEnvelope& envelope, const std::atomic<bool>* cancel) {
     TRunnerRide ride(options.ViewWidth, options.ViewHeight);
     try {
         LoadTrack(ride, options.Track);
     } catch (const Exception& e) {
         return {{}, e.Message.section('\n', 0, 0), TrackFailed};
     }
-    return FiguresOfLoaded(ride, options, settings, envelope);
+    return FiguresOfLoaded(ride, options, settings, envelope, cancel);
 }
 
 TRideFigures RideFigures(const TRideOptions& options, const TReadTrack* read, std::span<const TSetting> settings,
                          const TEnvelope& envelope) {
     TRunnerRide ride(options.ViewWidth, options.ViewHeight);
     TakeLoadedTrack(ride, read);
-    return FiguresOfLoaded(ride, options, settings, envelope);
+    return FiguresOfLoaded(ride, options, settings, envelope, nullptr);
 }

@@ -7,6 +7,7 @@
 #include "tools/RideAnalysis.h"
 
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <span>
@@ -53,17 +54,20 @@ void SaveLoadedTrack(TRunnerRide& ride, bool builtIn, const QString& path);
 // options' settings and then these.
 void ApplyOptions(TRunnerRide& ride, const TRideOptions& options, std::span<const TSetting> more = {});
 // Reset, then Step until the run ends or MaxSteps steps are done, as Start runs it, pacing each step when
-// asked; After sees the reset's report and each step's. Returns RideEnded or StepsCut.
-int RideToEnd(TRideControl& ride, int maxSteps, bool realtime, const std::function<void()>& after);
+// asked; After sees the reset's report and each step's. Returns RideEnded or StepsCut; a ride that Cancel
+// stops in between is cut.
+int RideToEnd(TRideControl& ride, int maxSteps, bool realtime, const std::function<void()>& after,
+              const std::atomic<bool>* cancel = nullptr);
 
 // A ride's figures as --report=csv gives them, or the words of what stopped it.
 struct TRideFigures {
     std::string Figures; // empty when it did not ride
-    QString Error;       // the first line of the message, or that --max-steps cut the ride
+    QString Error;       // the first line of the message
     int Exit = RideEnded;
+    bool Cancelled = false; // Cancel stopped it before its end: it has no figures
 };
 TRideFigures RideFigures(const TRideOptions& options, std::span<const TSetting> settings,
-                         const TEnvelope& envelope);
+                         const TEnvelope& envelope, const std::atomic<bool>* cancel = nullptr);
 // The figures of a ride of a track read before (null: the built-in one); the options' Track is not read.
 TRideFigures RideFigures(const TRideOptions& options, const TReadTrack* read, std::span<const TSetting> settings,
                          const TEnvelope& envelope);

@@ -1,12 +1,13 @@
 // The headless ride runner: rides a track with the ride controller, which resets, steps and reports as
 // the main window does, and prints every report as a CSV row at full precision, or the run values at the
 // end. Only a plot needs an application of Qt's.
-#include "files/TrackFile.h"
 #include "files/Exceptions.h"
 #include "files/FileStream.h"
+#include "files/TrackFile.h"
 #include "sim/RideControl.h"
 #include "sim/RideCsv.h"
 #include "tools/RideAnalysis.h"
+#include "tools/RideOutput.h"
 #include "tools/RideSweep.h"
 #include "tools/RunnerRide.h"
 
@@ -25,7 +26,7 @@
 namespace {
 
 constexpr char Usage[] = "usage: zephyrant-ride [--view WxH] [--max-fly N] [--time-scale N] [--max-steps N] "
-                         "[--realtime] [--summary] [--save OUT.coaster] [TRACK.coaster]\n       "
+                         "[--realtime] [--summary] [--save OUT.coaster] [--] [TRACK.coaster]\n       "
                          "zephyrant-ride [options] ";
 
 constexpr char Help[] = R"(
@@ -41,8 +42,8 @@ the main window does it, and prints one CSV row for the reset and one for each s
   --save OUT.coaster  saves the track as "Save a track" writes it, and does not ride
   --version           prints the version
 
-Exit status: 0 the ride ended by itself, 1 the track file cannot be read or written,
-2 bad arguments, 3 --max-steps cut the ride.
+Exit status: 0 the ride ended by itself, 1 the track file cannot be read or written, or the
+output cannot be written, 2 bad arguments, 3 --max-steps cut the ride.
 
 The ride report and parameter sweeps:
 )";
@@ -82,10 +83,21 @@ QString FileName(std::string_view what, std::string_view text) {
     return name;
 }
 
+void TakeTrack(std::string_view arg, TRideOptions& options) {
+    if (options.Track) throw TBadArguments("more than one track file");
+    options.Track = FileName("TRACK", arg);
+}
+
+// After "--" every argument is a file name, also one that starts with a dash.
 TRideOptions ParseArguments(const std::vector<std::string_view>& args) {
     TRideOptions options;
+    bool namesOnly = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
+        if (namesOnly) {
+            TakeTrack(arg, options);
+            continue;
+        }
         const auto value = [&] {
             if (++i == args.size()) throw TBadArguments(std::string(arg) + " needs a value");
             return args[i];
@@ -108,14 +120,14 @@ TRideOptions ParseArguments(const std::vector<std::string_view>& args) {
             options.Help = true;
         else if (arg == "--version")
             options.Version = true;
+        else if (arg == "--")
+            namesOnly = true;
         else if (ParseAnalysisOption(arg, value, options.Analysis))
             continue;
         else if (arg.size() > 1 && arg.front() == '-')
             throw TBadArguments("unknown option " + std::string(arg));
-        else if (options.Track)
-            throw TBadArguments("more than one track file");
         else
-            options.Track = FileName("TRACK", arg);
+            TakeTrack(arg, options);
     }
     CheckAnalysisOptions(options.Analysis, options.Summary, options.SaveTo.has_value());
     return options;
@@ -129,7 +141,7 @@ void CheckSpinnerRange(const TSpinner& spinner, std::string_view option, int val
 }
 
 void PrintRow(const TCoasterModel& coaster) {
-    std::fputs(RideCsvRow(MakeRunReport(coaster)).c_str(), stdout);
+    PrintOutput(RideCsvRow(MakeRunReport(coaster)));
 }
 
 // The "Run  values" page: the current values of the last report with the window's extremes.
@@ -147,16 +159,18 @@ void PrintSummary(const TRideControl& ride, int steps) {
         {"Velocity", r.Velocity, e.VMin, e.VMax},
         {"Car height off track", r.FlyHeight, e.FlyMin, e.FlyMax},
     };
+    std::string summary;
     for (const Quantity& q : quantities)
-        std::printf("%s: current %s minimum %s maximum %s\n", q.Caption, FullPrecision(q.Current).c_str(),
-                    FullPrecision(q.Min).c_str(), FullPrecision(q.Max).c_str());
-    std::printf("Run time: %s\nSteps: %d\n", FullPrecision(r.RunTime).c_str(), steps);
+        summary += std::string(q.Caption) + ": current " + FullPrecision(q.Current) + " minimum " +
+                   FullPrecision(q.Min) + " maximum " + FullPrecision(q.Max) + '\n';
+    summary += "Run time: " + FullPrecision(r.RunTime) + "\nSteps: " + std::to_string(steps) + '\n';
+    PrintOutput(summary);
 }
 
 // Every report becomes a row, unless the run values or the ride report are printed at the end.
 int PrintRide(TRideControl& ride, const TRideOptions& options, const TEnvelope& envelope) {
     const bool rows = !options.Summary && !options.Analysis.Report;
-    if (rows) std::fputs(RideCsvHeading, stdout);
+    if (rows) PrintOutput(RideCsvHeading);
     int steps = -1;
     const int exit = RideToEnd(ride, options.MaxSteps, options.Realtime, [&] {
         ++steps;
@@ -227,20 +241,28 @@ int Sweep(const TRideOptions& options, const QStringList& workerArguments, char*
 
 } // namespace
 
+// Every mode's output is flushed and closed here, so that a failure at the end is reported too.
+int RunCommand(const std::vector<std::string_view>& args, char* program) {
+    const TRideOptions options = ParseArguments(args);
+    int status = RideEnded;
+    if (options.Help)
+        PrintOutput(std::string(Usage) + AnalysisUsage + '\n' + Help + AnalysisHelp);
+    else if (options.Version)
+        PrintOutput(std::string("zephyrant-ride ") + ZEPHYRANT_VERSION + '\n');
+    else if (!options.Analysis.Sweep.empty())
+        status = Sweep(options, WorkerArguments(args), program);
+    else
+        status = Ride(options);
+    CloseOutput();
+    return status;
+}
+
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     try {
-        const std::vector<std::string_view> args(argv + 1, argv + argc);
-        const TRideOptions options = ParseArguments(args);
-        if (options.Help) {
-            std::printf("%s%s\n%s%s", Usage, AnalysisUsage, Help, AnalysisHelp);
-            return RideEnded;
-        }
-        if (options.Version) {
-            std::printf("zephyrant-ride %s\n", ZEPHYRANT_VERSION);
-            return RideEnded;
-        }
-        if (!options.Analysis.Sweep.empty()) return Sweep(options, WorkerArguments(args), argv[0]);
-        return Ride(options);
+        return RunCommand(std::vector<std::string_view>(argv + 1, argv + argc), argv[0]);
+    } catch (const TOutputError& e) {
+        EndForOutputError(e);
     } catch (const TBadArguments& e) {
         std::fprintf(stderr, "zephyrant-ride: %s\n%s%s\n", e.what(), Usage, AnalysisUsage);
         return BadArguments;

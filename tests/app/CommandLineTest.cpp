@@ -2,6 +2,8 @@
 // without a window, and both programs show the one version.
 #include "ProcessRun.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,6 +64,45 @@ TEST(CommandLineTest, MoreThanOneTrackOrAnUnknownOptionIsRefused) {
         EXPECT_EQ(run.ExitCode, 1);
         EXPECT_TRUE(run.Err.contains(c.Message)) << run.Err.toStdString();
     }
+}
+
+// Without a display the window cannot open: one line says so and where to turn, and the program ends
+// with status 1 instead of Qt's abort, whatever its arguments.
+TEST(CommandLineTest, WithoutADisplayTheProgramSaysSoInOneLine) {
+    for (const QStringList& args :
+         {QStringList{}, QStringList{"a.coaster"}, QStringList{"--no-such-option"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const TRun run = RunProgram(ZEPHYRANT_PROGRAM, args);
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Err, "zephyrant: cannot open the display; zephyrant-ride rides tracks without one\n");
+    }
+}
+
+// "--" ends the options: a track whose name starts with a dash is ridden, reported and swept as the
+// same track under a plain name.
+TEST(CommandLineTest, TheRunnerTakesADashedTrackNameAfterTwoDashes) {
+    QTemporaryDir dir;
+    for (const char* name : {"-loop.coaster", "loop.coaster"})
+        ASSERT_TRUE(QFile::copy(ZEPHYRANT_TRACKS_DIR "/loop.coaster", dir.filePath(name)));
+    const auto ride = [&](const QStringList& args) {
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(ZEPHYRANT_RIDE, args);
+        process.waitForFinished(120000);
+        return std::pair(process.exitCode(),
+                         QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError()));
+    };
+    for (const QStringList& options : {QStringList{"--summary"}, QStringList{"--report=csv"},
+                                       QStringList{"--sweep", "Friction=0:0.1:0.1"}}) {
+        SCOPED_TRACE(options.join(' ').toStdString());
+        const auto [status, out] = ride(options + QStringList{"--", "-loop.coaster"});
+        EXPECT_EQ(status, 0) << out.toStdString();
+        EXPECT_EQ(out, ride(options + QStringList{"loop.coaster"}).second);
+    }
+    // After the two dashes an option is a name too.
+    const auto [status, out] = ride({"--", "-loop.coaster", "--summary"});
+    EXPECT_EQ(status, 2);
+    EXPECT_TRUE(out.startsWith("zephyrant-ride: more than one track file")) << out.toStdString();
 }
 
 } // namespace

@@ -251,8 +251,10 @@ TEST_F(DesktopWindowTest, UnreadableTrackOnTheCommandLineLeavesTheBuiltInTrack) 
         form->StartTrack = track;
         form->FormActivate();
         ASSERT_EQ(dialogs.Errors.size(), 1);
-        EXPECT_TRUE(track == missing ? dialogs.Errors[0].startsWith("Cannot open file")
-                                     : dialogs.Errors[0] == "Stream read error")
+        EXPECT_EQ(dialogs.Errors[0],
+                  track == missing
+                      ? FileErrorText("Cannot open file " + track, track, "No such file or directory")
+                      : FileErrorText("Stream read error", track, "the file ends too early"))
             << dialogs.Errors[0].toStdString();
         EXPECT_EQ(form->windowTitle().remove("[*]"), "Zephyrant V5.0");
         EXPECT_EQ(form->ui->GravityEdt->text(), " 32.0") << "the built-in track's properties";

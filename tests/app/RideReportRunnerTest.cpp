@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <csignal>
 #include <unistd.h>
 
@@ -27,6 +28,32 @@ TRun Runner(const QStringList& args,
 QString FiguresOf(const QString& row, int parameters) {
     QStringList fields = row.split(',');
     return fields.mid(1 + parameters, fields.size() - 2 - parameters).join(',');
+}
+
+// The number of fields of a CSV row, a quoted field's commas not counted.
+int FieldCount(const QString& row) {
+    int fields = 1;
+    bool quoted = false;
+    for (const QChar c : row) {
+        if (c == '"') quoted = !quoted;
+        if (c == ',' && !quoted) ++fields;
+    }
+    return fields;
+}
+
+// A worker that crashes on the combinations with Friction=0.05 and rides the others.
+QProcessEnvironment CrashingWorker(const QString& path) {
+    QFile script(path);
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(
+        QStringLiteral("#!/bin/sh\ncase \"$*\" in *Friction=0.05*) kill -SEGV $$;; esac\nexec '%1' \"$@\"\n")
+            .arg(ZEPHYRANT_RIDE)
+            .toUtf8());
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ZEPHYRANT_RIDE_WORKER", path);
+    return environment;
 }
 
 } // namespace
@@ -191,19 +218,9 @@ TEST_F(RideReportRunner, SweepRowsAreSingleRidesInTheOrderOfTheCombinations) {
     EXPECT_EQ(merged, lines);
 }
 
+// Every row has the heading's number of fields, a failed one's figures empty.
 TEST_F(RideReportRunner, AFailingWorkerGivesAnErrorRowAndTheSweepGoesOn) {
-    // A worker that crashes on one combination and rides the others.
-    const QString worker = EmptyDir.filePath("worker.sh");
-    QFile script(worker);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(
-        QStringLiteral("#!/bin/sh\ncase \"$*\" in *Friction=0.05*) kill -SEGV $$;; esac\nexec '%1' \"$@\"\n")
-            .arg(ZEPHYRANT_RIDE)
-            .toUtf8());
-    script.close();
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("ZEPHYRANT_RIDE_WORKER", worker);
+    const QProcessEnvironment environment = CrashingWorker(EmptyDir.filePath("worker.sh"));
     const TRun sweep = Runner({"--isolate", "--sweep", "Friction=0:0.1:0.05"}, environment);
     EXPECT_EQ(sweep.ExitCode, 1);
     const QStringList lines = sweep.Lines();
@@ -213,10 +230,107 @@ TEST_F(RideReportRunner, AFailingWorkerGivesAnErrorRowAndTheSweepGoesOn) {
     EXPECT_TRUE(lines[2].endsWith(",the ride's worker crashed")) << lines[2].toStdString();
     EXPECT_TRUE(lines[3].startsWith("3,0.1,") && lines[3].endsWith(",")) << lines[3].toStdString();
 
-    const TRun unreadable = Runner({"--sweep", "Friction=0:0.1:0.1", EmptyDir.filePath("missing.coaster")});
+    const TRun unreadable =
+        Runner({"--sweep", "Friction=0:0.1:0.1", EmptyDir.filePath("missing, or gone.coaster")});
     EXPECT_EQ(unreadable.ExitCode, 1);
     ASSERT_EQ(unreadable.Lines().size(), 3);
-    EXPECT_TRUE(unreadable.Lines()[1].endsWith("missing.coaster")) << unreadable.Lines()[1].toStdString();
+    EXPECT_TRUE(unreadable.Lines()[1].endsWith("missing, or gone.coaster\""))
+        << unreadable.Lines()[1].toStdString();
+    for (const QString& row : lines.mid(1) + unreadable.Lines().mid(1)) {
+        SCOPED_TRACE(row.toStdString());
+        EXPECT_EQ(FieldCount(row), FieldCount(lines[0]));
+    }
+}
+
+// A ride that --max-steps cuts is no failure: its row keeps the figures of the single ride cut alike and
+// says it was cut, and the sweep ends with 3, as the single ride does; one that ends by itself beside it
+// keeps its empty error.
+TEST_F(RideReportRunner, ACombinationCutByMaxStepsKeepsItsFiguresAndGivesThree) {
+    const QRegularExpressionMatch match =
+        QRegularExpression("\nSteps: (\\d+)\n").match(Runner({"--summary", "--set", "TimeStep=0.1"}).Out);
+    ASSERT_TRUE(match.hasMatch());
+    // The ride of 0.1 s steps ends within them; that of 0.05 s steps does not.
+    const QString maxSteps = match.captured(1);
+    const TRun sweep = Runner({"--sweep", "TimeStep=0.05:0.1:0.05", "--max-steps", maxSteps});
+    EXPECT_EQ(sweep.ExitCode, 3) << sweep.Err.toStdString();
+    const QStringList lines = sweep.Lines();
+    ASSERT_EQ(lines.size(), 3);
+    const struct {
+        const char* TimeStep;
+        int ExitCode;
+        const char* Error;
+    } cases[] = {{"0.05", 3, "--max-steps cut the ride"}, {"0.1", 0, ""}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].TimeStep);
+        const QString& row = lines[i + 1];
+        EXPECT_EQ(row.section(',', 1, 1), cases[i].TimeStep);
+        EXPECT_EQ(row.section(',', -1), cases[i].Error);
+        EXPECT_EQ(FieldCount(row), FieldCount(lines[0]));
+        const TRun single =
+            Runner({"--report=csv", "--set", QStringLiteral("TimeStep=%1").arg(cases[i].TimeStep),
+                    "--max-steps", maxSteps});
+        EXPECT_EQ(single.ExitCode, cases[i].ExitCode);
+        ASSERT_EQ(single.Lines().size(), 2);
+        EXPECT_EQ(FiguresOf(row, 1), single.Lines()[1]);
+    }
+}
+
+// A failure outweighs a cut, whichever of them ends last: the sweep ends with 1.
+TEST_F(RideReportRunner, AFailureAmongCutRidesGivesOne) {
+    const QProcessEnvironment environment = CrashingWorker(EmptyDir.filePath("worker.sh"));
+    for (const char* frictions : {"Friction=0:0.05:0.05", "Friction=0.05:0.1:0.05"}) {
+        SCOPED_TRACE(frictions);
+        const TRun sweep =
+            Runner({"--isolate", "--sweep", frictions, "--max-steps", "20", "--jobs", "1"}, environment);
+        EXPECT_EQ(sweep.ExitCode, 1);
+        const QStringList lines = sweep.Lines();
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines.filter(",the ride's worker crashed").size(), 1);
+        EXPECT_EQ(lines.filter(",--max-steps cut the ride").size(), 1);
+    }
+}
+
+// Each parameter's range is its control's: both ends are swept and printed as given, and a value just
+// beyond either end is refused.
+TEST_F(RideReportRunner, EachParameterTakesBothEndsOfItsRangeAndNothingBeyond) {
+    const struct {
+        const char* Name;
+        const char* Least;
+        const char* Most;
+        const char* Below;
+        const char* Above;
+    } cases[] = {
+        {"VZero", "0", "100", "-0.001", "100.001"},
+        {"Friction", "0", "0.5", "-0.001", "0.501"},
+        {"NbrCarts", "1", "4", "0", "5"},
+        {"CartLength", "5", "50", "4.999", "50.001"},
+        {"CartHeight", "2", "20", "1.999", "20.001"},
+        {"MaxFly", "0", "50", "-1", "51"},
+        {"Gravity", "0", "1000", "-0.001", "1000.001"},
+        {"TimeStep", "0.01", "1", "0.009", "1.001"},
+        {"TimeScale", "1", "10", "0", "11"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString name = c.Name;
+        const double span = QString(c.Most).toDouble() - QString(c.Least).toDouble();
+        const QString range = QStringLiteral("%1=%2:%3:%4").arg(name, c.Least, c.Most).arg(span);
+        const TRun sweep = Runner({"--sweep", range, "--max-steps", "20"});
+        EXPECT_EQ(sweep.ExitCode, 3) << sweep.Err.toStdString();
+        const QStringList lines = sweep.Lines();
+        ASSERT_EQ(lines.size(), 3) << sweep.Err.toStdString();
+        EXPECT_EQ(lines[0].section(',', 1, 1), name);
+        EXPECT_EQ(lines[1].section(',', 0, 1), QStringLiteral("1,%1").arg(c.Least));
+        EXPECT_EQ(lines[2].section(',', 0, 1), QStringLiteral("2,%1").arg(c.Most));
+        for (const char* beyond : {c.Below, c.Above}) {
+            SCOPED_TRACE(beyond);
+            const TRun refused = Runner({"--set", name + '=' + beyond});
+            EXPECT_EQ(refused.ExitCode, 2);
+            EXPECT_TRUE(
+                refused.Err.contains(QStringLiteral("%1 must be from %2 to %3").arg(name, c.Least, c.Most)))
+                << refused.Err.toStdString();
+        }
+    }
 }
 
 TEST_F(RideReportRunner, BadSweepArgumentsNameTheirFault) {
@@ -239,6 +353,9 @@ TEST_F(RideReportRunner, BadSweepArgumentsNameTheirFault) {
         {{"--sweep", "VZero=0:1:1", "--plot", "out.png"}, "--plot and --y go together"},
         {{"--sweep", "VZero=0:1:1", "--plot", "out.png", "--y", "fun"}, "--y takes a figure"},
         {{"--jobs", "2"}, "go with --sweep"},
+        {{"--part", "1/2"}, "go with --sweep"},
+        {{"--part", "1/1"}, "go with --sweep"},
+        {{"--plot", "out.png", "--y", "topSpeed"}, "go with --sweep"},
         {{"--report=xml"}, "--report takes json, text or csv"},
         {{"--set", "TimeScale=11"}, "TimeScale must be from 1 to 10"},
         {{"--set", "VZero=5", "--save", "out.coaster"}, "no --set with it"},
@@ -264,10 +381,11 @@ TEST_F(RideReportRunner, APlotDrawsTheFigureAgainstTheFirstParameter) {
     EXPECT_GT(image.width(), 400);
 }
 
-// Ctrl+C on a terminal signals the sweep's process group; the workers have groups of their own, and
-// the sweep ends them and prints the rows that are done, each as the whole sweep has it.
+// Ctrl+C on a terminal signals the sweep's process group; the sweep stops its rides and prints the rows
+// that are done, each as the whole sweep has it. Rides of ten steps in real time take 70 ms.
 TEST_F(RideReportRunner, CtrlCStopsASweepWithTheRowsSoFar) {
-    const QStringList args = {"--sweep", "VZero=0:100:1", "--jobs", "2"};
+    const QStringList ride = {"--sweep", "VZero=0:100:1", "--jobs", "2", "--max-steps", "10", "--time-scale", "10"};
+    const QStringList args = ride + QStringList{"--realtime"};
     // setsid makes the runner the leader of a group of its own, as a shell makes a foreground job.
     QProcess process;
     process.start("setsid", QStringList{ZEPHYRANT_RIDE} + args);
@@ -284,11 +402,9 @@ TEST_F(RideReportRunner, CtrlCStopsASweepWithTheRowsSoFar) {
     const QStringList stopped = QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts);
     ASSERT_GE(stopped.size(), 4);
     EXPECT_LT(stopped.size(), 102);
-    const QStringList whole = Runner({"--sweep", "VZero=0:100:1"}).Lines();
+    const QStringList whole = Runner(ride).Lines();
     ASSERT_EQ(whole.size(), 102);
     EXPECT_EQ(stopped[0], whole[0]);
-    for (const QString& row : stopped.mid(1)) {
-        EXPECT_TRUE(row.endsWith(',')) << row.toStdString(); // no error
+    for (const QString& row : stopped.mid(1))
         EXPECT_EQ(row, whole.value(row.section(',', 0, 0).toInt()));
-    }
 }

@@ -280,7 +280,8 @@ TEST_F(RideRunnerTest, ASaveThatCannotBeWrittenFailsAndKeepsTheOldFile) {
     ASSERT_TRUE(process.waitForFinished(120000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 1);
-    EXPECT_EQ(process.readAllStandardError(), "Stream write error\n");
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()),
+              FileErrorText("Stream write error", path, "File too large") + '\n');
     EXPECT_EQ(ReadWholeFile(path), "old contents");
     EXPECT_EQ(QDir(EmptyDir.path()).entryList(QDir::Files), QStringList{"old.coaster"});
 }

@@ -113,6 +113,30 @@ TEST_F(EnergyAccountTest, WithFrictionTheLossGrowsBeyondTheIntegratorsError) {
     }
 }
 
+// The chain pulls the train at a steady speed, once, from the start: its work is what the train gained
+// up to the chain's last step, and it stays so after the chain lets go, whatever friction takes then.
+TEST_F(EnergyAccountTest, TheChainsWorkIsTheLiftsGainAndStaysOnceTheChainLetsGo) {
+    for (const SampleRide& ride : Rides)
+        for (const int friction : {0, 50}) {
+            SCOPED_TRACE(testing::Message() << ride.Name << " friction " << friction);
+            const std::vector<TEnergy> account = Ride(ride, friction);
+            const std::vector<TRunReport>& rows = Form.Ride.Rows();
+            ASSERT_EQ(account.size(), rows.size());
+            const auto onChain = [](const TRunReport& r) { return r.OnChain != 0; };
+            const size_t lift =
+                static_cast<size_t>(std::find_if_not(rows.begin(), rows.end(), onChain) - rows.begin());
+            ASSERT_GT(lift, 10u);
+            ASSERT_TRUE(std::none_of(rows.begin() + static_cast<ptrdiff_t>(lift), rows.end(), onChain));
+            const TEnergy& top = account[lift - 1];
+            EXPECT_NEAR(top.Chain, top.Total() - account[0].Total(), 1e-4 * top.Chain);
+            EXPECT_GT(top.Chain, 0);
+            size_t changed = lift;
+            while (changed < account.size() && account[changed].Chain == top.Chain)
+                ++changed;
+            EXPECT_EQ(changed, account.size()) << "the chain's work changed after the chain let go";
+        }
+}
+
 // The "Mass of cart" spinner weighs every cart of the train; the account follows it at the next redraw.
 TEST_F(EnergyAccountTest, TheAccountWeighsEveryCartWithTheMassOfCart) {
     const std::vector<TEnergy> light = Ride(Rides[0], 50);
@@ -127,6 +151,33 @@ TEST_F(EnergyAccountTest, TheAccountWeighsEveryCartWithTheMassOfCart) {
     }
     // The built-in train: three carts of 1000.
     EXPECT_FLOAT_EQ(light[0].Kinetic, 0.5 * 3 * 1000 * 10 * 10);
+}
+
+// A mass changed halfway through the ride weighs the rows before it anew too: the account is the one a
+// ride at the new mass from the start gives.
+TEST_F(EnergyAccountTest, AMassChangedDuringTheRideAccountsTheWholeRideAfresh) {
+    ui.Constrainedbox->setChecked(true);
+    ui.FrictionBar->setValue(50);
+    Form.ResetBtnClick();
+    TRideCharts& charts = OpenCharts();
+    for (int i = 0; i < RideSteps / 2 && Coaster().Running; ++i)
+        Form.StepBtnClick();
+    charts.Refresh();
+    Type(ui.MassEdt, "3000");
+    while (Coaster().Running)
+        Form.StepBtnClick();
+    charts.Refresh();
+    const std::vector<TEnergy> changed = charts.Energy().Entries();
+    const std::vector<TEnergy>& heavy = Ride(Rides[0], 50);
+    ASSERT_EQ(changed.size(), heavy.size());
+    for (size_t i = 0; i < heavy.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(changed[i].Kinetic, heavy[i].Kinetic);
+        EXPECT_EQ(changed[i].Potential, heavy[i].Potential);
+        EXPECT_EQ(changed[i].Chain, heavy[i].Chain);
+        EXPECT_EQ(changed[i].Lost, heavy[i].Lost);
+        if (HasFailure()) break;
+    }
 }
 
 } // namespace

@@ -5,12 +5,16 @@
 
 #include "sim/RideCsv.h"
 
+#include <QAbstractBarSeries>
 #include <QAction>
+#include <QBarSet>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QToolButton>
 #include <QWheelEvent>
+#include <functional>
 
 namespace {
 
@@ -20,6 +24,35 @@ QList<QPointF> PointsOf(TRideCharts& charts, const QString& name) {
         if (const QList<QPointF>* points = plot->PointsOf(name)) return *points;
     ADD_FAILURE() << "no line " << name.toStdString();
     return {};
+}
+
+// The points of every line the plot draws, in the order of its series.
+std::vector<QList<QPointF>> LinesOf(const TRidePlot& plot) {
+    std::vector<QList<QPointF>> lines;
+    for (const QAbstractSeries* series : plot.chart()->series())
+        if (const QList<QPointF>* points = plot.PointsOf(series->name())) lines.push_back(*points);
+    return lines;
+}
+
+std::vector<QList<QPointF>> AllLines(TRideCharts& charts) {
+    std::vector<QList<QPointF>> lines;
+    for (const TRidePlot* plot : charts.findChildren<TRidePlot*>())
+        for (QList<QPointF>& points : LinesOf(*plot))
+            lines.push_back(std::move(points));
+    return lines;
+}
+
+// The values of the energy panel's bars, in their order.
+QList<qreal> EnergyBars(TRideCharts& charts) {
+    QList<qreal> values;
+    for (const QChartView* view : charts.findChildren<QChartView*>())
+        if (!qobject_cast<const TRidePlot*>(view))
+            for (const QAbstractSeries* series : view->chart()->series())
+                if (const auto* bars = qobject_cast<const QAbstractBarSeries*>(series))
+                    for (const QBarSet* set : bars->barSets())
+                        for (int k = 0; k < set->count(); ++k)
+                            values << set->at(k);
+    return values;
 }
 
 QAction* ItemNamed(const QList<QAction*>& items, const QString& text) {
@@ -160,6 +193,138 @@ TEST_F(RideChartsTest, DragAndWheelZoomAndResetZoomShowsTheWholeRide) {
     ChartsMenuItem("&Reset zoom")->trigger();
     EXPECT_EQ(charts.ShownStart(), 0);
     EXPECT_EQ(charts.ShownEnd(), end);
+}
+
+// A zoomed line runs to both edges of the plot: the last row before the range and the first after it
+// are drawn, beyond the edges, so that the line is not cut short inside the plot. A band dragged
+// leftwards zooms as one dragged rightwards.
+TEST_F(RideChartsTest, AZoomedLineRunsToBothEdgesOfTheShownRange) {
+    StartUp();
+    TRideCharts& charts = OpenCharts();
+    charts.Refresh();
+    const double end = charts.ShownEnd();
+    const std::vector<TRunReport>& rows = Form.Ride.Rows();
+    TRidePlot* plot = Plot(1);
+    for (const auto& [from, to] : {std::pair{0.1, 0.4}, std::pair{0.75, 0.45}}) {
+        SCOPED_TRACE(testing::Message() << from << " to " << to);
+        ChartsMenuItem("&Reset zoom")->trigger();
+        QTest::mousePress(plot->viewport(), Qt::LeftButton, {}, QPoint(XAt(plot, from), YIn(plot)));
+        QTest::mouseMove(plot->viewport(), QPoint(XAt(plot, to), YIn(plot)));
+        QTest::mouseRelease(plot->viewport(), Qt::LeftButton, {}, QPoint(XAt(plot, to), YIn(plot)));
+        const double t0 = charts.ShownStart(), t1 = charts.ShownEnd();
+        EXPECT_NEAR(t0, std::min(from, to) * end, 0.1);
+        EXPECT_NEAR(t1, std::max(from, to) * end, 0.1);
+        const auto inRange =
+            std::find_if(rows.begin(), rows.end(), [&](const TRunReport& r) { return r.RunTime >= t0; });
+        const auto beyond =
+            std::find_if(rows.begin(), rows.end(), [&](const TRunReport& r) { return r.RunTime > t1; });
+        ASSERT_NE(inRange, rows.begin());
+        ASSERT_NE(beyond, rows.end());
+        for (const char* name : {"Velocity", "Tangential", "G-force"}) {
+            SCOPED_TRACE(name);
+            const QList<QPointF> points = PointsOf(charts, name);
+            ASSERT_FALSE(points.isEmpty());
+            EXPECT_FLOAT_EQ(points.front().x(), std::prev(inRange)->RunTime);
+            EXPECT_FLOAT_EQ(points.back().x(), beyond->RunTime);
+        }
+    }
+}
+
+// A ride that grows between redraws, a row or a few at a time, with several rows to a pixel column:
+// it is drawn as a window opened on the grown ride draws it, so every column that took new rows was
+// decimated anew, the one that held the last row before them too.
+TEST_F(RideChartsTest, AGrowingRideIsDrawnAsTheWholeRideIs) {
+    TRideRecorder ride;
+    ride.Clear({32, 0, 0});
+    int rows = 0;
+    const auto grow = [&](int count) {
+        for (const int end = rows + count; rows < end; ++rows) {
+            TRunReport row;
+            row.RunTime = static_cast<float>(rows * 0.002);
+            // Values that jump about, so that a column's lowest and highest rows change as it fills.
+            row.Velocity = static_cast<float>((rows * 7919) % 1000) / 10;
+            row.GForce = static_cast<float>((rows * 104729) % 997) / 100;
+            row.Y = static_cast<float>((rows * 31) % 13);
+            ride.Append(row, {});
+        }
+    };
+    const auto open = [&ride] {
+        auto charts = std::make_unique<TRideCharts>(
+            ride, [] { return 1000.0f; }, nullptr, nullptr);
+        charts->resize(1200, 800);
+        charts->show();
+        QCoreApplication::processEvents();
+        charts->Refresh();
+        return charts;
+    };
+    // 5.2 s, shown to 6 s while it grows to 5.9 s.
+    grow(2600);
+    const std::unique_ptr<TRideCharts> growing = open();
+    for (int k = 0; rows < 2950; ++k) {
+        grow(1 + k % 3);
+        growing->Refresh();
+    }
+    const std::unique_ptr<TRideCharts> whole = open();
+    ASSERT_EQ(growing->ShownEnd(), whole->ShownEnd());
+    const std::vector<QList<QPointF>> grown = AllLines(*growing), fresh = AllLines(*whole);
+    ASSERT_EQ(grown.size(), fresh.size());
+    ASSERT_GE(grown.size(), 5u);
+    for (size_t k = 0; k < grown.size(); ++k)
+        EXPECT_TRUE(grown[k] == fresh[k]) << "line " << k;
+}
+
+// The train's mass, a cart's mass times the carts, weighs the ride anew at the window's next redraw:
+// every energy line and bar grows with it, and the other plots stay as they were.
+TEST_F(RideChartsTest, AChangedTrainMassRedrawsTheEnergyPlotAndBars) {
+    StartUp();
+    TRideCharts& charts = OpenCharts();
+    const QList<TRidePlot*> plots = charts.findChildren<TRidePlot*>();
+    ASSERT_EQ(plots.size(), 5);
+    const struct {
+        const char* Name;
+        std::function<void()> Change;
+        double Factor;
+    } cases[] = {
+        {"a cart's mass from 1000 to 3000", [this] { Type(ui.MassEdt, "3000"); }, 3},
+        {"from 3 carts to 4", [this] { Click(ui.NbrCartsUD->findChild<QToolButton*>("up")); }, 4.0 / 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::vector<QList<QPointF>>> light;
+        for (const TRidePlot* plot : plots)
+            light.push_back(LinesOf(*plot));
+        const QList<qreal> lightBars = EnergyBars(charts);
+        ASSERT_EQ(lightBars.size(), 4);
+        EXPECT_GT(*std::max_element(lightBars.begin(), lightBars.end()), 0);
+        c.Change();
+        // The window's own timer redraws.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return LinesOf(*plots.back()) != light.back(); }));
+        for (qsizetype p = 0; p < plots.size(); ++p) {
+            const double factor = p == plots.size() - 1 ? c.Factor : 1;
+            const std::vector<QList<QPointF>> heavy = LinesOf(*plots[p]);
+            const std::vector<QList<QPointF>>& before = light[size_t(p)];
+            ASSERT_EQ(heavy.size(), before.size());
+            // A difference of two energies (the loss) carries their rounding: the plot's largest value
+            // sets the tolerance.
+            double largest = 0;
+            for (const QList<QPointF>& line : before)
+                for (const QPointF& point : line)
+                    largest = std::max(largest, std::fabs(point.y()));
+            for (size_t k = 0; k < heavy.size(); ++k) {
+                SCOPED_TRACE(testing::Message() << "plot " << p << " line " << k);
+                ASSERT_EQ(heavy[k].size(), before[k].size());
+                for (qsizetype i = 0; i < heavy[k].size(); ++i) {
+                    EXPECT_EQ(heavy[k][i].x(), before[k][i].x());
+                    EXPECT_NEAR(heavy[k][i].y(), factor * before[k][i].y(), 1e-6 * largest) << i;
+                    if (HasFailure()) return;
+                }
+            }
+        }
+        const QList<qreal> heavyBars = EnergyBars(charts);
+        ASSERT_EQ(heavyBars.size(), lightBars.size());
+        for (qsizetype k = 0; k < heavyBars.size(); ++k)
+            EXPECT_NEAR(heavyBars[k], c.Factor * lightBars[k], 1e-5 * std::fabs(lightBars[k])) << k;
+    }
 }
 
 // A 100 000-step ride with one short peak: at most two points per pixel column, and the peak is one.

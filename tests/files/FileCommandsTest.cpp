@@ -243,15 +243,17 @@ struct LoadErrorCase {
     const char* Name;
     QByteArray Contents; // empty: no file at all
     QString Message;     // %1: the path
+    QString Reason;      // the second line's, after the path; none when empty
 };
 
 TEST_F(FileCommandsTest, FailedLoadIsShownAndChangesNothing) {
     THandBuiltTrack tooMany;
     tooMany.Count = 101;
     const LoadErrorCase cases[] = {
-        {"missing file", QByteArray(), "Cannot open file %1"},
-        {"file ending early", THandBuiltTrack().Bytes().left(60), "Stream read error"},
-        {"101 control points", tooMany.Bytes(), "Invalid number of control points in track file: 101"},
+        {"missing file", QByteArray(), "Cannot open file %1", "No such file or directory"},
+        {"file ending early", THandBuiltTrack().Bytes().left(60), "Stream read error",
+         "the file ends too early"},
+        {"101 control points", tooMany.Bytes(), "Invalid number of control points in track file: 101", ""},
     };
     Dialogs.OpenAnswers = {WriteOtherTrack("first.coaster")};
     ui.LoadTrackBtn->click();
@@ -267,7 +269,9 @@ TEST_F(FileCommandsTest, FailedLoadIsShownAndChangesNothing) {
 
         ui.LoadTrackBtn->click();
 
-        EXPECT_EQ(Dialogs.Errors, QStringList{QString(c.Message).replace("%1", path)});
+        const QString message = QString(c.Message).replace("%1", path);
+        EXPECT_EQ(Dialogs.Errors,
+                  QStringList{c.Reason.isEmpty() ? message : FileErrorText(message, path, c.Reason)});
         EXPECT_TRUE(State() == before);
     }
 }
@@ -280,7 +284,8 @@ TEST_F(FileCommandsTest, FileThatCannotBeCreatedIsShownAndChangesNothing) {
 
     ui.SaveTrackBtn->click();
 
-    EXPECT_EQ(Dialogs.Errors, QStringList{"Cannot create file " + path});
+    EXPECT_EQ(Dialogs.Errors,
+              QStringList{FileErrorText("Cannot create file " + path, path, "No such file or directory")});
     EXPECT_TRUE(State() == before);
 }
 
@@ -298,8 +303,10 @@ struct FailedSaveCase {
 TEST_F(FileCommandsTest, FailedSaveKeepsTheOldFileAndTheTrack) {
     const auto asIs = [](TCoaster&) {};
     const FailedSaveCase cases[] = {
-        {"a file-size limit below the track's 223 bytes", asIs, 100, false, "Stream write error"},
-        {"a commit that fails", asIs, RLIM_INFINITY, true, "Stream write error"},
+        {"a file-size limit below the track's 223 bytes", asIs, 100, false,
+         FileErrorText("Stream write error", InDir("old.coaster"), "File too large")},
+        {"a commit that fails", asIs, RLIM_INFINITY, true,
+         FileErrorText("Stream write error", InDir("old.coaster"), "No space left on device")},
         {"more world units than a file's int32 holds", [](TCoaster& c) { c.CartLength = 2000000000; },
          RLIM_INFINITY, false, "Cannot save the track: its cart length is out of range."},
         {"a gravity that is no number", [](TCoaster& c) { c.Gravity = HUGE_VALF; }, RLIM_INFINITY, false,
@@ -353,7 +360,9 @@ TEST_F(FileCommandsTest, FifoIsNeitherLoadedNorReplaced) {
     Dialogs.SaveAnswers = {fifo};
     ui.SaveTrackBtn->click();
 
-    EXPECT_EQ(Dialogs.Errors, (QStringList{"Cannot open file " + fifo, "Cannot create file " + fifo}));
+    EXPECT_EQ(Dialogs.Errors,
+              (QStringList{FileErrorText("Cannot open file " + fifo, fifo, "not a regular file"),
+                           FileErrorText("Cannot create file " + fifo, fifo, "not a regular file")}));
     EXPECT_TRUE(State() == before);
     EXPECT_FALSE(QFileInfo(fifo).isFile());
 }
@@ -501,7 +510,9 @@ TEST_F(DefaultTrackFileTest, UnreadableFileIsShownAndStartUpGoesOnWithTheBuiltIn
 
     RunCommand([this] { StartUp(); });
 
-    EXPECT_EQ(Dialogs.Errors, QStringList{"Stream read error"});
+    EXPECT_EQ(Dialogs.Errors,
+              QStringList{FileErrorText("Stream read error", EmptyDir.filePath("default.coaster"),
+                                        "the file ends too early")});
     EXPECT_EQ(Caption(), Title);
     ASSERT_NE(Form.Coaster, nullptr);
     EXPECT_FLOAT_EQ(Coaster().Scale, 0.72f);

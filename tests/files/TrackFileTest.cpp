@@ -58,6 +58,10 @@ class TrackFileTest : public SeamsTest {
     QString File(const QString& name = "track.coaster") const { return Dir.filePath(name); }
     QByteArray Save(TCoaster& c) { return SaveTrack(c, File()); }
     void Load(TCoaster& c, const QByteArray& bytes) { LoadTrack(c, bytes, File()); }
+    // The read error of the file Load reads.
+    QString EndsEarly() const {
+        return FileErrorText("Stream read error", File(), "the file ends too early");
+    }
 
     QTemporaryDir Dir;
     CoasterHost Host{800, 305};
@@ -295,7 +299,7 @@ TEST_F(TrackFileTest, TrackOfOneHeightGetsScaleOne) {
 struct RefusalCase {
     const char* Name;
     std::function<void(THandBuiltTrack&)> Spoil;
-    const char* Message;
+    QString Message;
 };
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
@@ -324,7 +328,7 @@ TEST_F(TrackFileTest, BadFilesAreRefusedAndTheCoasterStaysAsItWas) {
          "Invalid number of control points in track file: -1"},
         {"more templates than bytes", [](THandBuiltTrack& t) { t.TemplateCount = 26; },
          "Invalid number of templates in track file: 26"},
-        {"templates cut short", [](THandBuiltTrack& t) { t.TemplateCount = 2; }, "Stream read error"},
+        {"templates cut short", [](THandBuiltTrack& t) { t.TemplateCount = 2; }, EndsEarly()},
         {"control point not a number", [](THandBuiltTrack& t) { t.Entries[2].x = NaN; },
          "Invalid number in track file"},
         {"phantom point infinite", [](THandBuiltTrack& t) { t.Entries[0].y = -Infinity; },
@@ -406,6 +410,123 @@ TEST_F(TrackFileTest, BadFilesAreRefusedAndTheCoasterStaysAsItWas) {
     }
 }
 
+// A limit is taken at its value and just inside it, and refused just outside it; what is taken saves.
+struct LimitCase {
+    const char* Name;
+    std::function<void(THandBuiltTrack&)> Shape;
+    const char* Refusal; // none: taken
+    int ViewWidth = 800;
+};
+
+// The three-point track 160 units across and 40 high: in the built track's view rectangle, 640 x 244
+// pixels, it fits at exactly 4 pixels per unit.
+void AtFourPixelsPerUnit(THandBuiltTrack& t) {
+    t.Entries = WorldOfWidth(160);
+}
+
+// At four pixels per unit.
+std::function<void(THandBuiltTrack&)> FourTimes(std::function<void(THandBuiltTrack&)> shape) {
+    return [shape](THandBuiltTrack& t) {
+        AtFourPixelsPerUnit(t);
+        shape(t);
+    };
+}
+
+// Its right end at the given percentage of the 800-pixel view, 640 pixels after its left.
+void RightEndAt(THandBuiltTrack& t, int32_t percent) {
+    AtFourPixelsPerUnit(t);
+    t.Placement = {percent - 80, percent, 10, 90};
+}
+
+// In a view 1250 pixels wide, from 10 % to 60 %: 625 pixels for a track of that width in units.
+void ScaledToFit(THandBuiltTrack& t, float width) {
+    t.Entries = WorldOfWidth(width);
+    t.Placement = {10, 60, 10, 90};
+    t.Gravity = 1;
+}
+
+// The middle point that many pixels above the others at 3.2 pixels per unit, in a view rectangle stored
+// without height, so that the pixels lie at 0, where floats resolve them finely.
+void PixelsApartDown(THandBuiltTrack& t, double pixels) {
+    t.Entries = {{-100, 0}, {0, 0}, {100, static_cast<float>(pixels / 3.2)}, {200, 0}, {300, 0}};
+    t.Placement = {10, 90, 0, 0};
+}
+
+constexpr float Billion = 1e9f, Sixteenth = 0.0625f;
+constexpr char OutOfRange[] = "Track file value out of range";
+constexpr char DoesNotFit[] = "The track does not fit the view";
+
+TEST_F(TrackFileTest, EachLimitIsTakenAtItsValueAndRefusedJustBeyond) {
+    const LimitCase cases[] = {
+        {"cart 10^6 pixels long", FourTimes([](THandBuiltTrack& t) { t.CartLength = 250000; }), nullptr},
+        {"cart 4 pixels short of 10^6 long", FourTimes([](THandBuiltTrack& t) { t.CartLength = 249999; }),
+         nullptr},
+        {"cart 4 pixels beyond 10^6 long", FourTimes([](THandBuiltTrack& t) { t.CartLength = 250001; }),
+         OutOfRange},
+        {"cart 10^6 pixels high", FourTimes([](THandBuiltTrack& t) { t.CartHeight = 250000; }), nullptr},
+        {"cart 4 pixels beyond 10^6 high", FourTimes([](THandBuiltTrack& t) { t.CartHeight = 250001; }),
+         OutOfRange},
+        {"starting speed 10^6 pixels per s", FourTimes([](THandBuiltTrack& t) { t.VZero = -250000; }),
+         nullptr},
+        {"starting speed just below 10^6 pixels per s",
+         FourTimes([](THandBuiltTrack& t) { t.VZero = std::nextafter(250000.0f, 0.0f); }), nullptr},
+        {"starting speed just beyond 10^6 pixels per s",
+         FourTimes([](THandBuiltTrack& t) { t.VZero = std::nextafter(250000.0f, 1e6f); }), OutOfRange},
+        {"gravity 10^5 pixels per s²", FourTimes([](THandBuiltTrack& t) { t.Gravity = 25000; }), nullptr},
+        {"gravity just below 10^5 pixels per s²",
+         FourTimes([](THandBuiltTrack& t) { t.Gravity = std::nextafter(25000.0f, 0.0f); }), nullptr},
+        {"gravity just beyond 10^5 pixels per s²",
+         FourTimes([](THandBuiltTrack& t) { t.Gravity = std::nextafter(25000.0f, 1e6f); }), OutOfRange},
+        {"template at 10^6 pixels",
+         [](THandBuiltTrack& t) {
+             t.Templates = TemplateRecord('C', {1000000, -1000000, 10, 1, 2, 3});
+         },
+         nullptr},
+        {"template a pixel beyond 10^6",
+         [](THandBuiltTrack& t) {
+             t.Templates = TemplateRecord('L', {1, 2, 3, -1000001, 5, 6});
+         },
+         OutOfRange},
+        {"track ending at 10^6 pixels", [](THandBuiltTrack& t) { RightEndAt(t, 125000); }, nullptr},
+        {"track ending 8 pixels before 10^6", [](THandBuiltTrack& t) { RightEndAt(t, 124999); }, nullptr},
+        {"track ending 8 pixels beyond 10^6", [](THandBuiltTrack& t) { RightEndAt(t, 125001); }, OutOfRange},
+        {"control point at 10^9 units", [](THandBuiltTrack& t) { t.Entries = WorldOfWidth(Billion); },
+         nullptr},
+        {"control point just below 10^9 units",
+         [](THandBuiltTrack& t) { t.Entries = WorldOfWidth(std::nextafter(Billion, 0.0f)); }, nullptr},
+        {"control point just beyond 10^9 units",
+         [](THandBuiltTrack& t) { t.Entries = WorldOfWidth(std::nextafter(Billion, 2e9f)); }, OutOfRange},
+        {"control point at -10^9 units",
+         [](THandBuiltTrack& t) {
+             t.Entries = WorldOfWidth(Billion);
+             t.Entries[1] = {-Billion, 0};
+         },
+         nullptr},
+        {"10^4 pixels per unit", [](THandBuiltTrack& t) { ScaledToFit(t, Sixteenth); }, nullptr, 1250},
+        {"just under 10^4 pixels per unit",
+         [](THandBuiltTrack& t) { ScaledToFit(t, std::nextafter(Sixteenth, 1.0f)); }, nullptr, 1250},
+        {"just over 10^4 pixels per unit",
+         [](THandBuiltTrack& t) { ScaledToFit(t, std::nextafter(Sixteenth, 0.0f)); }, DoesNotFit, 1250},
+        {"points 1.01 thousandths of a pixel apart", [](THandBuiltTrack& t) { PixelsApartDown(t, 1.01e-3); },
+         nullptr},
+        {"points 0.99 thousandths of a pixel apart", [](THandBuiltTrack& t) { PixelsApartDown(t, 0.99e-3); },
+         DoesNotFit},
+    };
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CoasterHost host(c.ViewWidth, 305);
+        THandBuiltTrack track;
+        c.Shape(track);
+        try {
+            Load(*host, track.Bytes());
+            EXPECT_EQ(c.Refusal, nullptr) << "taken";
+            EXPECT_NO_THROW(host->StorableBytes());
+        } catch (const EStreamError& e) {
+            EXPECT_EQ(e.Message.toStdString(), c.Refusal ? c.Refusal : "taken");
+        }
+    }
+}
+
 struct RoundTripCase {
     const char* Name;
     std::function<void(THandBuiltTrack&)> Shape;
@@ -426,7 +547,10 @@ TEST_F(TrackFileTest, WhatLoadsIsSavedAndReadBack) {
          [](THandBuiltTrack& t) {
              t.Placement = {50, 50, 10, 90};
          }},
-        {"a track placed right of and below the view", [](THandBuiltTrack& t) { t.Placement = {1280, 1300, 100, 2000}; }},
+        {"a track placed right of and below the view",
+         [](THandBuiltTrack& t) {
+             t.Placement = {1280, 1300, 100, 2000};
+         }},
     };
     for (const RoundTripCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -474,7 +598,7 @@ TEST_F(TrackFileTest, FileEndingEarlyAnywhereIsRefusedAndChangesNothing) {
                 ADD_FAILURE() << "not refused";
             } catch (const EStreamError& e) {
                 EXPECT_EQ(e.Message, length == c.RecordsStart ? "Invalid number of templates in track file: 1"
-                                                              : "Stream read error");
+                                                              : EndsEarly());
             }
             EXPECT_TRUE(TTrackState(*Host) == before);
             Host->Templates.clear();
@@ -514,7 +638,7 @@ TEST_F(TrackFileTest, StreamThatCannotBeWrittenIsAWriteError) {
         Host->SaveToStream(stream);
         ADD_FAILURE() << "not refused";
     } catch (const EStreamError& e) {
-        EXPECT_EQ(e.Message, "Stream write error");
+        EXPECT_TRUE(e.Message.startsWith("Stream write error\n" + path + ": ")) << e.Message.toStdString();
     }
     EXPECT_TRUE(TTrackState(*Host) == before);
 }

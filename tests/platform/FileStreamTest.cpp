@@ -68,25 +68,34 @@ TEST_F(FileStreamTest, ValuesAreWrittenLittleEndianAndReadBack) {
 TEST_F(FileStreamTest, ReadingPastTheEndIsAReadError) {
     Put(Path(), "abc");
     TFileStream s(Path(), TFileMode::OpenRead);
-    EXPECT_EQ(ErrorOf([&] { ReadValue<int32_t>(s); }), "Stream read error");
+    EXPECT_EQ(ErrorOf([&] { ReadValue<int32_t>(s); }),
+              FileErrorText("Stream read error", Path(), "the file ends too early"));
 }
 
 TEST_F(FileStreamTest, WritingToAStreamOpenedForReadingIsAWriteError) {
     Put(Path(), "abc");
     TFileStream s(Path(), TFileMode::OpenRead);
-    EXPECT_EQ(ErrorOf([&] { WriteValue<int32_t>(s, 1); }), "Stream write error");
+    EXPECT_TRUE(
+        ErrorOf([&] { WriteValue<int32_t>(s, 1); }).startsWith("Stream write error\n" + Path() + ": "));
     EXPECT_EQ(s.Write("x", 1), 0);
 }
 
 TEST_F(FileStreamTest, OpeningOrCreatingWhatCannotBeIsReportedWithTheName) {
     const QString missing = Path("missing.coaster");
-    EXPECT_EQ(ErrorOf([&] { TFileStream s(missing, TFileMode::OpenRead); }), "Cannot open file " + missing);
+    EXPECT_EQ(ErrorOf([&] { TFileStream s(missing, TFileMode::OpenRead); }),
+              FileErrorText("Cannot open file " + missing, missing, "No such file or directory"));
     EXPECT_EQ(ErrorOf([&] { TFileStream s(Dir.path(), TFileMode::OpenRead); }),
-              "Cannot open file " + Dir.path());
+              FileErrorText("Cannot open file " + Dir.path(), Dir.path(), "not a regular file"));
     const QString nowhere = Path("no such folder/new.coaster");
-    EXPECT_EQ(ErrorOf([&] { TFileStream s(nowhere, TFileMode::Create); }), "Cannot create file " + nowhere);
+    EXPECT_EQ(ErrorOf([&] { TFileStream s(nowhere, TFileMode::Create); }),
+              FileErrorText("Cannot create file " + nowhere, nowhere, "No such file or directory"));
     EXPECT_EQ(ErrorOf([&] { TFileStream s(Dir.path(), TFileMode::Create); }),
-              "Cannot create file " + Dir.path());
+              FileErrorText("Cannot create file " + Dir.path(), Dir.path(), "not a regular file"));
+    // A folder's place taken by a file.
+    Put(Path(), "a file");
+    const QString underFile = Path("file.bin/new.coaster");
+    EXPECT_EQ(ErrorOf([&] { TFileStream s(underFile, TFileMode::Create); }),
+              FileErrorText("Cannot create file " + underFile, underFile, "Not a directory"));
 }
 
 TEST_F(FileStreamTest, CreatedFileReplacesTheOldOneOnlyWhenCommitted) {
@@ -136,7 +145,8 @@ TEST_F(FileStreamTest, FailedWriteOrCommitIsAWriteErrorAndKeepsTheOldFile) {
             TFileStream s(Path(), TFileMode::Create);
             for (int i = 0; i < 20; ++i)
                 s.Write(&i, sizeof i);
-            EXPECT_EQ(ErrorOf([&] { s.Commit(); }), "Stream write error");
+            EXPECT_EQ(ErrorOf([&] { s.Commit(); }),
+                      FileErrorText("Stream write error", Path(), "No space left on device"));
         }
         EXPECT_EQ(Contents(Path()), "old");
         EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"file.bin"});
@@ -148,7 +158,8 @@ TEST_F(FileStreamTest, ShortWriteOfABufferIsAWriteError) {
     disk.WritableBytes = 6;
     TFileStream s(Path(), TFileMode::Create);
     WriteInPieces(s, 1);
-    EXPECT_EQ(ErrorOf([&] { WriteInPieces(s, 1); }), "Stream write error");
+    EXPECT_EQ(ErrorOf([&] { WriteInPieces(s, 1); }),
+              FileErrorText("Stream write error", Path(), "No space left on device"));
 }
 
 // The file-size limit stands for a full disk: the buffered bytes cannot all go out.
@@ -158,7 +169,9 @@ TEST_F(FileStreamTest, FileBeyondTheSizeLimitIsAWriteErrorAndKeepsTheOldFile) {
         const TFileSizeLimit limit(100);
         TFileStream s(Path(), TFileMode::Create);
         WriteInPieces(s, 60);
-        EXPECT_EQ(ErrorOf([&] { s.Commit(); }), "Stream write error");
+        const QString error = ErrorOf([&] { s.Commit(); });
+        EXPECT_EQ(error, FileErrorText("Stream write error", Path(), "File too large"))
+            << error.toStdString();
     }
     EXPECT_EQ(Contents(Path()), "old");
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"file.bin"});
@@ -177,11 +190,31 @@ TEST_F(FileStreamTest, WhatIsNotARegularFileIsNeitherReadNorReplaced) {
         result->set_value(ErrorOf([&] { TFileStream s(fifo, TFileMode::OpenRead); }));
     }).detach();
     ASSERT_EQ(opening.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "blocked on a FIFO";
-    EXPECT_EQ(opening.get(), "Cannot open file " + fifo);
+    EXPECT_EQ(opening.get(), FileErrorText("Cannot open file " + fifo, fifo, "not a regular file"));
 
-    EXPECT_EQ(ErrorOf([&] { TFileStream s(fifo, TFileMode::Create); }), "Cannot create file " + fifo);
+    EXPECT_EQ(ErrorOf([&] { TFileStream s(fifo, TFileMode::Create); }),
+              FileErrorText("Cannot create file " + fifo, fifo, "not a regular file"));
     EXPECT_TRUE(QFileInfo(fifo).exists());
     EXPECT_FALSE(QFileInfo(fifo).isFile());
+}
+
+// A name longer than the system takes fails when the file is put in place.
+TEST_F(FileStreamTest, ANameTooLongIsAWriteErrorThatSaysSo) {
+    const QString path = Path(QString(250, 'a') + ".coaster");
+    const QString error = ErrorOf([&] {
+        TFileStream s(path, TFileMode::Create);
+        WriteInPieces(s, 4);
+        s.Commit();
+    });
+    EXPECT_TRUE(error.endsWith(path + ": File name too long")) << error.toStdString();
+    EXPECT_TRUE(QDir(Dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+// Bytes in memory have no file to name.
+TEST_F(FileStreamTest, AStreamInMemoryGivesTheTextAlone) {
+    QByteArray bytes("abc");
+    TFileStream s(bytes, TFileMode::OpenRead);
+    EXPECT_EQ(ErrorOf([&] { ReadValue<int32_t>(s); }), "Stream read error");
 }
 
 } // namespace

@@ -29,6 +29,10 @@ void PlaceCircle(UndoTest& t) {
 void PlaceLine(UndoTest& t) {
     t.AddLineAt(LineStart);
 }
+// Adds a control point where the track menu is opened.
+std::function<void(UndoTest&)> AddPointAt(QPoint p) {
+    return [p](UndoTest& t) { t.ChooseAt(p, t.C().AddPointItem); };
+}
 
 const EditCase Cases[] = {
     {"DragControlPoint", None,
@@ -41,11 +45,10 @@ const EditCase Cases[] = {
          t.Drag(t.Marker(1), {20, 262});
      },
      "Move Control Point 1"},
-    {"AddControlPoint", None,
-     [](UndoTest& t) {
-         t.ChooseAt({310, 120}, t.C().AddPointItem);
-     },
-     "Add Control Point 7"},
+    {"AddControlPoint", None, AddPointAt({310, 120}), "Add Control Point 7"},
+    // Right of the track's end and left of its start: the new point becomes the last, or the first.
+    {"AddControlPointAfterTheLast", None, AddPointAt({785, 240}), "Add Control Point 17"},
+    {"AddControlPointBeforeTheFirst", None, AddPointAt({15, 250}), "Add Control Point 1"},
     {"DeleteControlPoint", None, [](UndoTest& t) { t.ChooseAt(t.Marker(3), t.C().DeletePointItem); },
      "Delete Control Point 3"},
     {"AddCircleTemplate", None, PlaceCircle, "Add Circle template"},

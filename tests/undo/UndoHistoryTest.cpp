@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -187,5 +188,83 @@ TEST_F(UndoHistoryTest, StartAfterPauseAndUndoRidesTheRestoredTrack) {
     Click(ui.StartBtn);
     EXPECT_TRUE(RideCsv(Form.Ride.Rows()) == startRide);
 }
+
+// After an undo or a redo the track shown is where the next edit starts: undoing that edit returns to
+// it, and redoing it gives the edit again.
+struct ShownCase {
+    const char* Name;
+    std::function<void(UndoHistoryTest&)> Steps; // edits, undos and redos that lead to the track shown
+    std::function<void(UndoHistoryTest&)> Edit;
+};
+
+void PrintTo(const ShownCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+void DragMarker2(UndoHistoryTest& t) {
+    t.Drag(Marker2, {85, 150});
+}
+void DragMarker4(UndoHistoryTest& t) {
+    t.Drag(t.Marker(4), {175, 140});
+}
+
+const ShownCase ShownCases[] = {
+    {"PointEditAfterAnUndo",
+     [](UndoHistoryTest& t) {
+         DragMarker2(t);
+         t.Undo();
+     },
+     DragMarker4},
+    {"PointEditAfterARedo",
+     [](UndoHistoryTest& t) {
+         DragMarker2(t);
+         DragMarker4(t);
+         t.Undo();
+         t.Undo();
+         t.Redo();
+     },
+     [](UndoHistoryTest& t) {
+         t.Drag(t.Marker(6), {265, 120});
+     }},
+    {"TemplateEditAfterAnUndo",
+     [](UndoHistoryTest& t) {
+         t.AddCircleAt(Circle);
+         t.Undo();
+     },
+     [](UndoHistoryTest& t) {
+         t.AddLineAt({500, 80});
+     }},
+    {"TemplateEditAfterARedo",
+     [](UndoHistoryTest& t) {
+         t.AddCircleAt(Circle);
+         t.Carry(Circle, {450, 80});
+         t.Undo();
+         t.Undo();
+         t.Redo();
+     },
+     [](UndoHistoryTest& t) {
+         t.Carry(Circle, {300, 60});
+     }},
+};
+
+class ShownTrackTest : public UndoHistoryTest, public ::testing::WithParamInterface<ShownCase> {};
+
+TEST_P(ShownTrackTest, TheNextEditStartsFromTheTrackShown) {
+    GetParam().Steps(*this);
+    const TTrackBits shown = Bits();
+    const int index = Stack().index();
+    GetParam().Edit(*this);
+    const TTrackBits edited = Bits();
+    ASSERT_FALSE(edited == shown) << "the edit changed the track";
+    ASSERT_EQ(Stack().index(), index + 1);
+    Undo();
+    EXPECT_TRUE(Bits() == shown);
+    EXPECT_EQ(Stack().index(), index);
+    Redo();
+    EXPECT_TRUE(Bits() == edited);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ShownTrackTest, ::testing::ValuesIn(ShownCases),
+                         [](const ::testing::TestParamInfo<ShownCase>& info) { return info.param.Name; });
 
 } // namespace

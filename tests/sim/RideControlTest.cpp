@@ -1,0 +1,105 @@
+// The ride controller: what a reset writes back into the start spinners, what showing the parameters gives
+// back to the model, and that a ride keeps its rows only when asked.
+#include "TrackFixtures.h"
+#include "sim/RideControl.h"
+#include "sim/Rounding.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int32_t ViewWidth = 800, ViewHeight = 305;
+
+TEST(RideControlTest, AResetMovesTheStartOntoWholePercentagesOfTheView) {
+    TCoasterModel coaster(ViewWidth, ViewHeight);
+    TRideControl ride(coaster);
+    ride.ShowProperties();
+    // 3.4 % across, 21.4 % up: the spinners show 3 and 21, and the track follows them to 24 and 240.95
+    // pixels.
+    const RealPoint first = coaster.Spline.GetPoint(1);
+    MoveTrack(coaster, 27.2f - first.x, 239.73f - first.y);
+    const RealPoint second = coaster.Spline.GetPoint(2);
+    ride.Reset();
+    EXPECT_EQ(ride.Controls.XFirst.Position, 3);
+    EXPECT_EQ(ride.Controls.YFirst.Position, 21);
+    EXPECT_NEAR(coaster.Spline.GetPoint(1).x, 24, 1e-4);
+    EXPECT_NEAR(coaster.Spline.GetPoint(1).y, 240.95, 1e-4);
+    EXPECT_NEAR(coaster.Spline.GetPoint(2).x, second.x - 3.2, 1e-4) << "the whole track moves";
+    const TStartPlacement start = StartPlacementOf(coaster);
+    EXPECT_EQ(start.X, 3);
+    EXPECT_EQ(start.Y, 21);
+    // The reset from within gave the ride its start there: one row, of the moved track.
+    ASSERT_EQ(ride.Ride.Rows().size(), 1u);
+    EXPECT_EQ(ride.Ride.Rows()[0].X, MakeRunReport(coaster).X);
+}
+
+TEST(RideControlTest, AStartThatWouldTakeTheViewRectangleOutOfTheViewIsRefused) {
+    TCoasterModel coaster(ViewWidth, ViewHeight);
+    TRideControl ride(coaster);
+    ride.ShowProperties();
+    ride.Reset();
+    const TBSpline before = coaster.Spline;
+    const float left = coaster.ScreenLeft;
+    // The rectangle spans 90 % of the view: its left edge cannot move to 50 %.
+    ride.Controls.XFirst.Position = 50;
+    EXPECT_FALSE(ride.MoveStartToSpinners());
+    EXPECT_EQ(coaster.ScreenLeft, left);
+    for (int32_t i = 1; i <= before.NbrPoints; ++i)
+        EXPECT_EQ(coaster.Spline.GetPoint(i).x, before.GetPoint(i).x) << i;
+}
+
+TEST(RideControlTest, AShownParameterIsGivenBackRoundedOnlyWhenItsControlChanges) {
+    const struct {
+        const char* Name;
+        int32_t ControlBefore;
+        bool Rounded;
+    } cases[] = {
+        // The spinner showed 10: showing 12 runs its handler, which rounds the length to 12 world units.
+        {"the control changes", 10, true},
+        // The spinner already showed 12: nothing runs, and the model keeps its length.
+        {"the control stays", 12, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCoasterModel coaster(ViewWidth, ViewHeight);
+        TRideControl ride(coaster);
+        // 9 pixels at 0.72 pixels per unit: 12.5 units, which the spinner shows as 12.
+        coaster.CartLength = RoundHalfEven(12.4 * coaster.Scale);
+        const float before = coaster.GetCartLength();
+        ASSERT_NEAR(before, 12.5, 1e-4);
+        ride.Controls.CartLength.Position = c.ControlBefore;
+        ride.ShowProperties();
+        EXPECT_EQ(ride.Controls.CartLength.Position, 12);
+        EXPECT_EQ(coaster.CartLength, c.Rounded ? RoundHalfEven(12 * coaster.Scale) : 9);
+        EXPECT_EQ(coaster.Modified, c.Rounded ? 1 : 0);
+    }
+}
+
+TEST(RideControlTest, ARideKeepsItsRowsOnlyWhenRecordingAndItsExtremesAlways) {
+    for (const bool recording : {true, false}) {
+        SCOPED_TRACE(recording);
+        TCoasterModel coaster(ViewWidth, ViewHeight);
+        TRideControl ride(coaster);
+        ride.Recording = recording;
+        ride.ShowProperties();
+        ride.Reset();
+        int steps = 0;
+        while (ride.Step())
+            ++steps;
+        EXPECT_FALSE(ride.Step()) << "an ended ride takes no step";
+        EXPECT_EQ(ride.Ride.Rows().size(), recording ? size_t(steps) + 1 : 0u);
+        EXPECT_GT(ride.Extremes.VMax, 0);
+        EXPECT_EQ(MakeRunReport(coaster).Velocity, 0) << "the ended ride stands still";
+    }
+}
+
+TEST(RideControlTest, ASpinnerKeepsItsPositionWithinItsRange) {
+    TSpinner spinner{1, 10, 3};
+    EXPECT_TRUE(spinner.Set(12));
+    EXPECT_EQ(spinner.Position, 10);
+    EXPECT_FALSE(spinner.Set(11)) << "still 10: no change, no handler";
+    EXPECT_TRUE(spinner.Set(-5));
+    EXPECT_EQ(spinner.Position, 1);
+}
+
+} // namespace
