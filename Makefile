@@ -1,10 +1,10 @@
-# The two set-up commands: `make run` and `make test`; also `make bench`, `make ride` and
-# `make install PREFIX=dir`.
+# The two set-up commands: `make run` and `make test`; also `make bench`, `make ride`,
+# `make install PREFIX=dir` and `make package` (the Debian package, in the build folder).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: deps build run test bench ride install clean
+.PHONY: deps build run test bench ride install package clean
 
 deps:
 	@scripts/install-deps
@@ -35,6 +35,9 @@ ride: build
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD) && cpack
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz

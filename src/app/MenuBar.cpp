@@ -6,6 +6,7 @@
 #include "sim/RideCsv.h"
 #include "app/RideReportDialog.h"
 #include "app/TrackFolders.h"
+#include "app/UserGuide.h"
 #include "platform/Commands.h"
 #include "platform/Dialogs.h"
 #include "files/FileStream.h"
@@ -103,6 +104,7 @@ void TForm1::CreateMenus() {
     connect(ui->DesignBox, &QCheckBox::toggled, design, &QAction::setChecked);
 
     CreateRideMenu();
+    AddItem(HelpMenu, tr("&User guide"), Qt::Key_F1, [this] { ShowUserGuide(*this); });
     AddItem(HelpMenu, tr("&About"), QKeySequence(), [this] { AboutClick(); });
     AddItem(HelpMenu, tr("&Sample tracks…"), QKeySequence(), [this] { SampleTracksClick(); });
     installEventFilter(new TShortcutGuard(this));

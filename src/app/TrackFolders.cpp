@@ -9,13 +9,17 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-QString SampleTracksDir(const QString& programDir) {
+QString ProgramDataDir(const QString& programDir, const QString& name) {
     const QDir dir(programDir);
-    for (const QString& candidate : {QStringLiteral(ZEPHYRANT_SAMPLES_FROM_BIN), QStringLiteral("tracks")}) {
+    for (const QString& candidate : {QStringLiteral(ZEPHYRANT_DATA_FROM_BIN "/") + name, name}) {
         const QFileInfo folder(dir.filePath(candidate));
         if (folder.isDir()) return QDir::cleanPath(folder.absoluteFilePath()) + '/';
     }
     return QString();
+}
+
+QString SampleTracksDir(const QString& programDir) {
+    return ProgramDataDir(programDir, QStringLiteral("tracks"));
 }
 
 // The current track is a file once it was loaded or saved; New track names one that does not exist.

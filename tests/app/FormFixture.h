@@ -13,6 +13,7 @@
 #include <QAbstractItemModel>
 #include <QLocale>
 #include <QScreen>
+#include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,6 +62,16 @@ class FormTest : public SeamsTest {
 
     // Start-up: the coaster over Image1, the properties shown, and the first ride to its end.
     void StartUp() { Form.FormActivate(); }
+    // Start-up, then the window active as the user's keys find it, with the focus on the page tabs, which
+    // use no key of the window's shortcuts.
+    void StartUpForKeys() {
+        StartUp();
+        // The start-up ride's placement write-back is no change to offer for saving.
+        Coaster().Modified = 0;
+        Form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Form));
+        ui.PageControl->tabBar()->setFocus(Qt::TabFocusReason);
+    }
     TCoaster& Coaster() { return *Form.Coaster; }
     // The caption without Qt's modified mark, as the title bar shows it while the track is unchanged.
     QString Caption() const { return Form.windowTitle().remove(QStringLiteral("[*]")); }

@@ -16,15 +16,7 @@ namespace {
 
 class MenuBarTest : public FormTest {
   protected:
-    MenuBarTest() {
-        StartUp();
-        // The start-up ride's placement write-back is no change to offer for saving.
-        Coaster().Modified = 0;
-        Form.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&Form));
-        // The focus on the page tabs, which use no key of the window's shortcuts.
-        ui.PageControl->tabBar()->setFocus(Qt::TabFocusReason);
-    }
+    MenuBarTest() { StartUpForKeys(); }
 
     void Press(QKeyCombination key) {
         QWidget* focus = QApplication::focusWidget();

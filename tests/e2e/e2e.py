@@ -317,13 +317,13 @@ def send_delete(dpy, window):
     dpy.flush()
 
 
-def press_key(dpy, window, keysym, modifier=None):
+def press_key(dpy, window, keysym, *modifiers):
     """Focuses the window (there is no window manager to do it) and types the key through XTEST, with the
-    modifier key held if one is given."""
+    modifier keys held if any are given."""
     window.set_input_focus(X.RevertToParent, X.CurrentTime)
     dpy.sync()
     time.sleep(0.3)
-    keycodes = [dpy.keysym_to_keycode(k) for k in ([modifier] if modifier else []) + [keysym]]
+    keycodes = [dpy.keysym_to_keycode(k) for k in list(modifiers) + [keysym]]
     for keycode in keycodes:
         xtest.fake_input(dpy, X.KeyPress, keycode)
     for keycode in reversed(keycodes):

@@ -1,7 +1,9 @@
-// What `cmake --install` put into the test's prefix: the programs, the desktop entry, the icon, the MIME
-// type and the sample tracks, each checked by the tool a desktop checks it with, and the programs run
-// from a copy of the prefix elsewhere.
+// What `cmake --install` put into the test's prefix: the programs and their manual pages, the desktop
+// entry, the icon, the MIME type, the store listing, the sample tracks and the user guide, each checked by
+// the tool a desktop checks it with, and the programs run from a copy of the prefix elsewhere.
+#include "ProcessRun.h"
 #include "app/TrackFolders.h"
+#include "app/UserGuide.h"
 #include "files/TrackFiles.h"
 
 #include <QDir>
@@ -10,7 +12,10 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 // The program's resources live in its static library, where nothing of this test refers to them.
@@ -28,6 +33,8 @@ namespace {
 const QString Prefix = QStringLiteral(ZEPHYRANT_INSTALLED);
 const std::string TrackType = "application/x-zephyrant-track";
 const QStringList SampleTracks{"camelback.coaster", "flyoff.coaster", "loop.coaster"};
+const QStringList Programs{"zephyrant", "zephyrant-ride"};
+const QString StoreListing = QStringLiteral("share/metainfo/" ZEPHYRANT_APP_ID ".metainfo.xml");
 
 QString Installed(const QString& path) {
     return Prefix + '/' + path;
@@ -58,6 +65,12 @@ TEST(InstallTest, EveryPartIsInItsPlace) {
         {"share/applications/zephyrant.desktop", false},
         {"share/icons/hicolor/scalable/apps/zephyrant.svg", false},
         {"share/mime/packages/zephyrant.xml", false},
+        {"share/man/man1/zephyrant.1.gz", false},
+        {"share/man/man1/zephyrant-ride.1.gz", false},
+        {"share/metainfo/" ZEPHYRANT_APP_ID ".metainfo.xml", false},
+        {"share/zephyrant/guide/guide.md", false},
+        {"share/doc/zephyrant/copyright", false},
+        {"share/doc/zephyrant/changelog.Debian.gz", false},
     };
     for (const auto& part : parts) {
         SCOPED_TRACE(part.Path);
@@ -150,8 +163,71 @@ TEST(InstallTest, NothingInstalledNamesTheBuildOrTheSourceTree) {
         EXPECT_FALSE(bytes.contains(ZEPHYRANT_BUILD_DIR)) << path.toStdString();
         EXPECT_FALSE(bytes.contains(ZEPHYRANT_SOURCE_DIR)) << path.toStdString();
     }
-    // The programs, the desktop files, the sample tracks and the Python package where it is built.
-    EXPECT_EQ(files, 8 + ZEPHYRANT_PYTHON_FILES);
+    // The Python package too, where it is built.
+    EXPECT_EQ(files, 14 + QDir(ZEPHYRANT_SOURCE_DIR "/docs/images").entryList(QDir::Files).size() +
+                         ZEPHYRANT_PYTHON_FILES);
+}
+
+// The store listing passes the store's own validator at its strictest, and names what the install holds:
+// the desktop entry, the track files' type, this version and, as its screenshots, the guide's pictures.
+TEST(InstallTest, StoreListingIsValidAndNamesTheInstalledParts) {
+    const TRun validate = RunTool("appstreamcli", {"validate", "--pedantic", "--no-net", Installed(StoreListing)});
+    EXPECT_EQ(validate.ExitCode, 0) << validate.Out.toStdString();
+    EXPECT_FALSE(validate.Out.contains(QRegularExpression("^[EWIP]: ", QRegularExpression::MultilineOption)))
+        << validate.Out.toStdString();
+
+    QXmlStreamReader xml(ReadWholeFile(Installed(StoreListing)));
+    QStringList launchables, types, releases, screenshots;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == u"launchable") launchables << xml.readElementText();
+        else if (xml.name() == u"mediatype") types << xml.readElementText();
+        else if (xml.name() == u"release") releases << xml.attributes().value("version").toString();
+        else if (xml.name() == u"image") screenshots << QUrl(xml.readElementText()).fileName();
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(launchables, QStringList{"zephyrant.desktop"});
+    EXPECT_TRUE(QFileInfo(Installed("share/applications/" + launchables.value(0))).isFile());
+    EXPECT_EQ(types, QStringList{QString::fromStdString(TrackType)});
+    EXPECT_EQ(releases.value(0), ZEPHYRANT_VERSION) << "the newest release comes first";
+    EXPECT_EQ(screenshots.size(), 4);
+    for (const QString& picture : screenshots)
+        EXPECT_TRUE(QFileInfo(Installed("share/zephyrant/guide/images/" + picture)).isFile())
+            << picture.toStdString();
+}
+
+// Rendered as lintian renders them, the pages draw no warning from man or groff, and they are made from the
+// programs' own help: each names its program's version and its options.
+TEST(InstallTest, ManualPagesRenderWithoutWarnings) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "C.UTF-8");
+    env.insert("MANWIDTH", "80");
+    for (const QString& program : Programs) {
+        SCOPED_TRACE(program.toStdString());
+        const QString page = Installed("share/man/man1/" + program + ".1.gz");
+        const TProcessRun check =
+            RunProcess("man", {"--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", page}, env, 60000);
+        EXPECT_EQ(check.ExitCode, 0);
+        EXPECT_EQ(check.Err, QString());
+        const TProcessRun text = RunProcess("man", {"-l", page}, env, 60000);
+        EXPECT_EQ(text.Err, QString());
+        EXPECT_TRUE(text.Out.contains(program + " " ZEPHYRANT_VERSION)) << text.Out.toStdString();
+        EXPECT_TRUE(text.Out.contains("--version")) << text.Out.toStdString();
+    }
+}
+
+// The guide is where the installed program looks for it, and every picture it shows is installed beside it.
+TEST(InstallTest, UserGuideAndItsPicturesAreInstalled) {
+    const QString guide = UserGuideFile(Installed("bin"));
+    ASSERT_EQ(guide, QDir::cleanPath(Installed("share/zephyrant/guide/guide.md")));
+    const QString text = QString::fromUtf8(ReadWholeFile(guide));
+    const QRegularExpression picture(R"(!\[[^\]]*\]\(([^)]+)\))");
+    int pictures = 0;
+    for (const QRegularExpressionMatch& m : picture.globalMatch(text)) {
+        ++pictures;
+        EXPECT_TRUE(QFileInfo(QFileInfo(guide).dir().filePath(m.captured(1))).isFile()) << m.captured(1).toStdString();
+    }
+    EXPECT_GE(pictures, 4);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 // back to the model, and that a ride keeps its rows only when asked.
 #include "TrackFixtures.h"
 #include "sim/RideControl.h"
-#include "sim/Rounding.h"
 
 #include <gtest/gtest.h>
 
@@ -61,16 +60,15 @@ TEST(RideControlTest, AShownParameterIsGivenBackRoundedOnlyWhenItsControlChanges
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        TCoasterModel coaster(ViewWidth, ViewHeight);
+        // 36 pixels at 2.88 pixels per unit: 12.5 units, which the spinner shows as 12 (34.56 pixels).
+        TCoasterModel coaster(3200, 1220);
         TRideControl ride(coaster);
-        // 9 pixels at 0.72 pixels per unit: 12.5 units, which the spinner shows as 12.
-        coaster.CartLength = RoundHalfEven(12.4 * coaster.Scale);
-        const float before = coaster.GetCartLength();
-        ASSERT_NEAR(before, 12.5, 1e-4);
+        ASSERT_EQ(coaster.Scale, 2.88f);
+        coaster.CartLength = 36;
         ride.Controls.CartLength.Position = c.ControlBefore;
         ride.ShowProperties();
         EXPECT_EQ(ride.Controls.CartLength.Position, 12);
-        EXPECT_EQ(coaster.CartLength, c.Rounded ? RoundHalfEven(12 * coaster.Scale) : 9);
+        EXPECT_EQ(coaster.CartLength, c.Rounded ? 35 : 36);
         EXPECT_EQ(coaster.Modified, c.Rounded ? 1 : 0);
     }
 }
