@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <charconv>
 #include <cstdio>
 #include <memory>
