@@ -57,13 +57,6 @@ TSweepOutcome ReadWorker(QProcess& worker) {
     return {{}, QStringLiteral("the ride's worker ended with status %1").arg(worker.exitCode()), SomeFailed};
 }
 
-// What a ride on a thread gives, as a worker would have given it.
-TSweepOutcome OutcomeOf(const TRideFigures& ride) {
-    if (ride.Exit == TrackFailed) return {{}, ride.Error, SomeFailed};
-    if (ride.Exit == StepsCut) return {ride.Figures, QStringLiteral("--max-steps cut the ride"), SomeCut};
-    return {ride.Figures, {}, AllRode};
-}
-
 // The combinations ridden several at once, on a pool of threads or with --isolate each by a worker
 // process of its own, which a crash takes down alone; the rows go out in order as they are done.
 class TSweep {

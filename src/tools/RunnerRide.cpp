@@ -10,16 +10,29 @@
 
 void LoadTrack(TRunnerRide& ride, const std::optional<QString>& track) {
     if (!track) {
-        ride.Control.ShowProperties();
+        TakeLoadedTrack(ride, nullptr);
         return;
     }
     TFileStream stream(QFileInfo(*track).absoluteFilePath(), TFileMode::OpenRead);
     const TReadTrack read = ReadIntoView(stream, ride.Coaster.ViewWidth, ride.Coaster.ViewHeight);
-    TakeTrack(ride.Coaster, read);
-    ride.Templates = read.Templates;
+    TakeLoadedTrack(ride, &read);
+}
+
+void TakeLoadedTrack(TRunnerRide& ride, const TReadTrack* read) {
+    if (!read) {
+        ride.Control.ShowProperties();
+        return;
+    }
+    TakeTrack(ride.Coaster, *read);
+    ride.Templates = read->Templates;
     ride.Control.ShowProperties();
     ride.Control.Reset();
     ride.Coaster.Modified = 0;
+}
+
+void SaveLoadedTrack(TRunnerRide& ride, bool builtIn, const QString& path) {
+    if (builtIn) ride.Control.Reset();
+    SaveTrackFile(QFileInfo(path).absoluteFilePath(), ride.Coaster, ride.Templates);
 }
 
 void ApplyOptions(TRunnerRide& ride, const TRideOptions& options, std::span<const TSetting> more) {
@@ -49,6 +62,18 @@ int RideToEnd(TRideControl& ride, int maxSteps, bool realtime, const std::functi
     return ride.Running() ? StepsCut : RideEnded;
 }
 
+namespace {
+
+TRideFigures FiguresOfLoaded(TRunnerRide& ride, const TRideOptions& options, std::span<const TSetting> settings,
+                             const TEnvelope& envelope, const std::atomic<bool>* cancel) {
+    ApplyOptions(ride, options, settings);
+    const int exit = RideToEnd(ride.Control, options.MaxSteps, options.Realtime, {}, cancel);
+    if (cancel && *cancel) return {{}, {}, exit, true};
+    return {RideFiguresRow(RideReportOf(ride.Coaster, ride.Control.Ride, envelope, RunnerRideEnd(ride.Control))), {}, exit};
+}
+
+} // namespace
+
 TRideFigures RideFigures(const TRideOptions& options, std::span<const TSetting> settings,
                          const TEnvelope& envelope, const std::atomic<bool>* cancel) {
     TRunnerRide ride(options.ViewWidth, options.ViewHeight);
@@ -57,8 +82,12 @@ TRideFigures RideFigures(const TRideOptions& options, std::span<const TSetting> 
     } catch (const Exception& e) {
         return {{}, e.Message.section('\n', 0, 0), TrackFailed};
     }
-    ApplyOptions(ride, options, settings);
-    const int exit = RideToEnd(ride.Control, options.MaxSteps, options.Realtime, {}, cancel);
-    if (cancel && *cancel) return {{}, {}, exit, true};
-    return {RideFiguresRow(RideReportOf(ride.Coaster, ride.Control.Ride, envelope, RunnerRideEnd(ride.Control))), {}, exit};
+    return FiguresOfLoaded(ride, options, settings, envelope, cancel);
+}
+
+TRideFigures RideFigures(const TRideOptions& options, const TReadTrack* read, std::span<const TSetting> settings,
+                         const TEnvelope& envelope) {
+    TRunnerRide ride(options.ViewWidth, options.ViewHeight);
+    TakeLoadedTrack(ride, read);
+    return FiguresOfLoaded(ride, options, settings, envelope, nullptr);
 }

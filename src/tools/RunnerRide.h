@@ -16,6 +16,9 @@
 
 enum TExitCode { RideEnded = 0, TrackFailed = 1, BadArguments = 2, StepsCut = 3 };
 
+// Smaller views leave no room between the screen margins; larger ones would not fit in memory.
+constexpr int MinViewSide = 20, MaxViewSide = 10000;
+
 struct TRideOptions {
     int ViewWidth = 800, ViewHeight = 305;
     int MaxFly = 5;
@@ -43,6 +46,12 @@ struct TRunnerRide {
 // the run reset. The built-in track's parameters are shown as at start-up. Throws Exception for a file
 // that cannot be read.
 void LoadTrack(TRunnerRide& ride, const std::optional<QString>& track);
+// The same load of a track read before (null: the built-in track), for rides of one file read once.
+void TakeLoadedTrack(TRunnerRide& ride, const TReadTrack* read);
+// As the window's Save writes the loaded track right after start-up: the built-in track once the first
+// reset has set the step delay and max-fly from their spinners and written the placement back. Throws
+// what SaveTrackFile throws.
+void SaveLoadedTrack(TRunnerRide& ride, bool builtIn, const QString& path);
 // After the load, whose properties would overwrite them: the options' max-fly and time scale, the
 // options' settings and then these.
 void ApplyOptions(TRunnerRide& ride, const TRideOptions& options, std::span<const TSetting> more = {});
@@ -61,3 +70,6 @@ struct TRideFigures {
 };
 TRideFigures RideFigures(const TRideOptions& options, std::span<const TSetting> settings,
                          const TEnvelope& envelope, const std::atomic<bool>* cancel = nullptr);
+// The figures of a ride of a track read before (null: the built-in one); the options' Track is not read.
+TRideFigures RideFigures(const TRideOptions& options, const TReadTrack* read, std::span<const TSetting> settings,
+                         const TEnvelope& envelope);

@@ -155,3 +155,9 @@ std::vector<TPlotPoint> TSweepRows::PlotPoints(const std::string& figure) const 
     }
     return points;
 }
+
+TSweepOutcome OutcomeOf(const TRideFigures& ride) {
+    if (ride.Exit == TrackFailed) return {{}, ride.Error, SomeFailed};
+    if (ride.Exit == StepsCut) return {ride.Figures, QStringLiteral("--max-steps cut the ride"), SomeCut};
+    return {ride.Figures, {}, AllRode};
+}

@@ -2,6 +2,7 @@
 // The rows of a sweep, whatever rides its combinations: the combinations of its share in index order,
 // which of them are done, and their rows printed in that order. The rows that a stopped run of the same
 // sweep printed are taken as done, so that a sweep resumed from them rides only the missing ones.
+#include "tools/RunnerRide.h"
 #include "tools/SweepPlot.h"
 
 #include <QByteArray>
@@ -21,6 +22,9 @@ struct TSweepOutcome {
     QString Error;
     TSweepStatus Status = AllRode;
 };
+
+// What a ride on a thread gives, as a worker would have given it.
+TSweepOutcome OutcomeOf(const TRideFigures& ride);
 
 // A file of rows that are not this sweep's.
 class TPartialSweepError : public std::runtime_error {

@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <charconv>
 #include <cstdio>
 #include <memory>
@@ -68,9 +67,6 @@ int ParseInRange(std::string_view option, std::string_view text, int min, int ma
                             std::to_string(max));
     return value;
 }
-
-// Smaller views leave no room between the screen margins; larger ones would not fit in memory.
-constexpr int MinViewSide = 20, MaxViewSide = 10000;
 
 void ParseView(std::string_view text, TRideOptions& options) {
     const size_t x = text.find('x');
@@ -181,13 +177,6 @@ void PrintSummary(const TRideControl& ride, int steps) {
     PrintOutput(summary);
 }
 
-// As the window's Save writes it right after start-up: the built-in track once the first reset has set
-// the step delay and max-fly from their spinners and written the placement back.
-void SaveTrack(TRunnerRide& ride, const TRideOptions& options) {
-    if (!options.Track) ride.Control.Reset();
-    SaveTrackFile(QFileInfo(*options.SaveTo).absoluteFilePath(), ride.Coaster, ride.Templates);
-}
-
 // Every report becomes a row, unless the run values or the ride report are printed at the end.
 int PrintRide(TRideControl& ride, const TRideOptions& options, const TEnvelope& envelope) {
     const bool rows = !options.Summary && !options.Analysis.Report;
@@ -211,7 +200,7 @@ int Ride(const TRideOptions& options) {
     try {
         LoadTrack(ride, options.Track);
         if (options.SaveTo) {
-            SaveTrack(ride, options);
+            SaveLoadedTrack(ride, !options.Track, *options.SaveTo);
             return RideEnded;
         }
     } catch (const Exception& e) {

@@ -24,6 +24,10 @@ static QByteArray WindowIcon() {
     return ReadWholeFile(":/icons/zephyrant.svg");
 }
 
+#ifndef ZEPHYRANT_PYTHON_FILES
+#define ZEPHYRANT_PYTHON_FILES 0
+#endif
+
 namespace {
 
 const QString Prefix = QStringLiteral(ZEPHYRANT_INSTALLED);
@@ -159,7 +163,9 @@ TEST(InstallTest, NothingInstalledNamesTheBuildOrTheSourceTree) {
         EXPECT_FALSE(bytes.contains(ZEPHYRANT_BUILD_DIR)) << path.toStdString();
         EXPECT_FALSE(bytes.contains(ZEPHYRANT_SOURCE_DIR)) << path.toStdString();
     }
-    EXPECT_EQ(files, 14 + QDir(ZEPHYRANT_SOURCE_DIR "/docs/images").entryList(QDir::Files).size());
+    // The Python package too, where it is built.
+    EXPECT_EQ(files, 14 + QDir(ZEPHYRANT_SOURCE_DIR "/docs/images").entryList(QDir::Files).size() +
+                         ZEPHYRANT_PYTHON_FILES);
 }
 
 // The store listing passes the store's own validator at its strictest, and names what the install holds:
