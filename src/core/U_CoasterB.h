@@ -2,6 +2,7 @@
 // The coaster: at once the ride model (track curve, world mapping, parameters, run state) and the
 // track view that draws it. Positions, lengths, speeds and accelerations are screen pixels (y down),
 // times virtual seconds, angles radians of screen directions (0 right, growing clockwise).
+#include "core/TrackFileValues.h"
 #include "core/U_Splines.h"
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
@@ -282,6 +283,7 @@ class TCoaster : public TPaintBox {
     // Where the menu last opened, in view pixels: a point added from it goes there.
     TPoint PopupPos;
     QString FileVersion;
+    TTrackFileValues FileValues;
     uint8_t LoopEntry = 0;
     std::vector<std::unique_ptr<TTemplate>> Templates;
     TTemplate* ActiveTemplate = nullptr;

@@ -4,6 +4,7 @@
 #include "app/U_Zephyrant6.h"
 
 #include "core/U_CoasterB.h"
+#include "files/TrackFile.h"
 #include "files/TrackLimits.h"
 #include "platform/Dialogs.h"
 #include "platform/FileStream.h"
@@ -71,8 +72,10 @@ void ReadTrackFile(TForm1& form, const QString& fileName) {
         form.ShowProperties();
     }
     form.ResetBtnClick();
-    // The controls' change handling during the two steps above may have set it.
+    // The controls' change handling during the two steps above may have set it, and changed values that
+    // the user did not.
     form.Coaster->Modified = 0;
+    HoldLoadedValues(*form.Coaster);
     form.ShowCaption(CaptionPrefix + form.TrackFileName);
     form.Paused = 1;
     form.History->Restart();
