@@ -26,6 +26,14 @@ int32_t WholePart(double value) {
     return std::fabs(value - nearest) <= WholeTolerance ? nearest : Trunc(value);
 }
 
+// A value beyond a spinner's range shows as the end of the range: the spinner standing there is no change
+// of the user's, and the coaster keeps its value (a world a million units wide has carts of thousands).
+bool ShowsBeyondRange(TUpDown& spinner, int32_t shown) {
+    const int position = spinner.Position();
+    return (shown > spinner.Max() && position == spinner.Max()) ||
+           (shown < spinner.Min() && position == spinner.Min());
+}
+
 } // namespace
 
 void TForm1::ShowProperties() {
@@ -50,13 +58,17 @@ void TForm1::ShowProperties() {
 void TForm1::CartXEdtChange() {
     if (!Coaster) return;
     const int v = ui->CLengthUD->Position();
-    if (Coaster->GetCartLength() != v) Coaster->SetCartLength(v);
+    if (Coaster->GetCartLength() != v &&
+        !ShowsBeyondRange(*ui->CLengthUD, RoundHalfEven(Coaster->GetCartLength())))
+        Coaster->SetCartLength(v);
 }
 
 void TForm1::CartYEdtChange() {
     if (!Coaster) return;
     const int v = ui->CHeightUD->Position();
-    if (Coaster->GetCartHeight() != v) Coaster->SetCartHeight(v);
+    if (Coaster->GetCartHeight() != v &&
+        !ShowsBeyondRange(*ui->CHeightUD, RoundHalfEven(Coaster->GetCartHeight())))
+        Coaster->SetCartHeight(v);
 }
 
 void TForm1::NbrCartsUDClick() {
@@ -66,7 +78,8 @@ void TForm1::NbrCartsUDClick() {
 void TForm1::VZeroEdtChange() {
     if (!Coaster) return;
     const int v = ui->VZeroUD->Position();
-    if (Coaster->GetVZero() != v) Coaster->SetVZero(v);
+    if (Coaster->GetVZero() != v && !ShowsBeyondRange(*ui->VZeroUD, WholePart(Coaster->GetVZero())))
+        Coaster->SetVZero(v);
 }
 
 void TForm1::MassEdtChange() {

@@ -1,8 +1,10 @@
 // A track saved unchanged stays the same file: each value the user did not change is written as the file
 // gave it, in a view of any size and after any sequence of views. The runner loads and saves as the
 // window does (its Save with the read-back), in the view that --view gives it.
+#include "FormFixture.h"
 #include "ProcessRun.h"
 #include "files/TrackFiles.h"
+#include "platform/Commands.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -136,4 +138,33 @@ TEST_F(SavedTrackTest, ALoadedAndSavedTrackRidesAsTheFileDid) {
     const QString ride = Summary(loop);
     ASSERT_TRUE(ride.contains("\nSteps: ")) << ride.toStdString();
     EXPECT_EQ(Summary(saved), ride);
+}
+
+using SavedTrackWindowTest = FormTest;
+
+// The world made a million units wide with its aspect kept: the cart's pixels are then thousands of world
+// units, more than the cart spinners show. The save writes them, and the read-back keeps them.
+TEST_F(SavedTrackWindowTest, AWorldAMillionUnitsWideComesBackFromItsSave) {
+    const QString path = EmptyDir.filePath("wide.coaster");
+    Form.CreateCoaster();
+    RunCommand([&] { Form.LoadTrackFile(ZEPHYRANT_TRACKS_DIR "/loop.coaster"); });
+    // As leaving the edit after typing applies it.
+    ui.VrXEdt->setText("1000000");
+    ui.VrXEdt->setModified(true);
+    Form.VredtExit(ui.VrXEdt);
+    ASSERT_EQ(Coaster().WorldRight - Coaster().WorldLeft, 1e6f) << Dialogs.Messages.join('\n').toStdString();
+    const int32_t length = RoundHalfEven(Coaster().GetCartLength()),
+                  height = RoundHalfEven(Coaster().GetCartHeight());
+    const float vzero = Coaster().GetVZero();
+    ASSERT_GT(length, 1000);
+    Dialogs.SaveAnswers = {path};
+    RunCommand([&] { Form.SaveTrackBtnClick(); });
+    ASSERT_TRUE(Dialogs.Errors.isEmpty()) << Dialogs.Errors.join('\n').toStdString();
+    const QByteArray saved = ReadWholeFile(path);
+    EXPECT_EQ(RoundHalfEven(Coaster().GetCartLength()), length);
+    EXPECT_EQ(RoundHalfEven(Coaster().GetCartHeight()), height);
+    EXPECT_NEAR(Coaster().GetVZero(), vzero, vzero * 1e-3);
+    Dialogs.SaveAnswers = {path};
+    RunCommand([&] { Form.SaveTrackBtnClick(); });
+    EXPECT_EQ(ReadWholeFile(path), saved);
 }
