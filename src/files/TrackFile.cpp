@@ -157,6 +157,15 @@ bool Same(RealPoint a, RealPoint b) {
     return a.x == b.x && a.y == b.y;
 }
 
+// The file holds the cart in whole world units: a cart that rounds to none would come back as no cart at
+// all, and is refused rather than written as 0.
+int32_t CartSizeForFile(float worldUnits, const QString& what) {
+    const int32_t size = RoundForFile(worldUnits, what);
+    if (size < 1)
+        throw ETrackValue(QStringLiteral("A cart of less than one world unit cannot be stored"), what);
+    return size;
+}
+
 // The file's own value while the coaster holds what the load made of it, else Fresh.
 template <typename T> T Kept(bool read, const TFileValue<T>& value, T held, T fresh) {
     return read && value.Held == held ? value.File : fresh;
@@ -315,7 +324,7 @@ void WriteParameters(TFileStream& stream, const TCoaster& c) {
     const bool scaled = f.Read && f.Scale == c.Scale;
     const auto cartSize = [&](const TFileValue<int32_t>& kept, int32_t pixels, float world,
                               const char* what) {
-        return scaled && kept.Held == pixels ? kept.File : RoundForFile(world, QString::fromLatin1(what));
+        return scaled && kept.Held == pixels ? kept.File : CartSizeForFile(world, QString::fromLatin1(what));
     };
     WriteValue<int32_t>(stream, cartSize(f.CartLength, c.CartLength, c.GetCartLength(), "its cart length"));
     WriteValue<int32_t>(stream, cartSize(f.CartHeight, c.CartHeight, c.GetCartHeight(), "its cart height"));
@@ -492,10 +501,6 @@ QByteArray StorableTrackBytes(TCoaster& coaster) {
     }
     coaster.Modified = modified;
     TFileStream in(bytes, TFileMode::OpenRead);
-    const TTrackFileValues written = ReadIntoView(in, coaster).FileValues;
-    // The file holds the cart in whole world units: one of none would come back as no cart at all.
-    const QString noCart = QStringLiteral("A cart of less than one world unit cannot be stored");
-    if (written.CartLength.File < 1) throw ETrackValue(noCart, QStringLiteral("its cart length"));
-    if (written.CartHeight.File < 1) throw ETrackValue(noCart, QStringLiteral("its cart height"));
+    ReadIntoView(in, coaster);
     return bytes;
 }

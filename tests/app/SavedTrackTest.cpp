@@ -95,6 +95,8 @@ TEST_F(SavedTrackTest, OddTracksSavedFortyTimesAcrossViewsStayTheFirstSave) {
          true},
         {"a time scale and a max-fly the spinners do not show",
          [](THandBuiltTrack& t) { t.TimeScale = 2.5f, t.MaxFly = 20, t.Mass = 1000.5f; }, true},
+        // The program refuses to make such a cart, but what a file gives it writes back.
+        {"a cart of no world unit", [](THandBuiltTrack& t) { t.CartLength = 0; }, true},
         {"a stored percentage below 0", [](THandBuiltTrack& t) { t.Placement[0] = -3; }, false},
         {"seven carts", [](THandBuiltTrack& t) { t.NbrCarts = 7; }, false},
         {"a version 2 file",

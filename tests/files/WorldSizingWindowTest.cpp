@@ -257,8 +257,9 @@ TEST_F(WorldSizingWindowTest, RefusesWorldSizesThatWouldLoseTheTrack) {
          "'1e39' is not a valid world size: it must be a number greater than zero."},
         {"a width too small for a finite scale", asBuilt, false, "1e-38",
          "A world of 1000 x 200 units cannot be resized to 1e-38 x 2e-39."},
-        // 720 pixels for 0.05 units: 14400 pixels per unit, more than a file can hold.
-        {"a width of 0.05", asBuilt, false, "0.05",
+        // 720 pixels for 0.05 units: 14400 pixels per unit, more than a file can hold. The cart is large
+        // enough to keep a world unit.
+        {"a width of 0.05", [](TCoaster& c) { c.CartLength = c.CartHeight = 100000; }, false, "0.05",
          "A world of 1000 x 200 units cannot be resized to 0.05 x 0.01: its scale would be out of range."},
         // 720 pixels for 7.5 units: the cart of 7 by 3 pixels would be 0.07 by 0.03 units, none in the file.
         {"a width of 7.5", asBuilt, false, "7.5",
