@@ -3,6 +3,7 @@
 // closes. Errors are not caught here: the default error handling shows them and ends the command.
 #include "app/U_Zephyrant6.h"
 
+#include "files/TrackFile.h"
 #include "view/U_CoasterB.h"
 #include "files/TrackLimits.h"
 #include "platform/Dialogs.h"
@@ -62,8 +63,10 @@ void ReadTrackFile(TForm1& form, const QString& fileName) {
         form.ShowProperties();
     }
     form.ResetBtnClick();
-    // The controls' change handling during the two steps above may have set it.
+    // The controls' change handling during the two steps above may have set it, and changed values that
+    // the user did not.
     form.Coaster->Modified = 0;
+    HoldLoadedValues(*form.Coaster);
     form.ShowCaption(CaptionPrefix + form.TrackFileName);
     form.Paused = 1;
     form.History->Restart();

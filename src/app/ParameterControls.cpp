@@ -33,12 +33,18 @@ void TForm1::ShowProperties() {
     ui->FallSoundBox->setChecked(c.FallSounds != 0);
 }
 
+namespace {
+TSpinner SpinnerOf(TUpDown& upDown) {
+    return {upDown.Min(), upDown.Max(), upDown.Position()};
+}
+} // namespace
+
 void TForm1::CartXEdtChange() {
-    if (Coaster) TakeCartLength(*Coaster, ui->CLengthUD->Position());
+    if (Coaster) TakeCartLength(*Coaster, SpinnerOf(*ui->CLengthUD));
 }
 
 void TForm1::CartYEdtChange() {
-    if (Coaster) TakeCartHeight(*Coaster, ui->CHeightUD->Position());
+    if (Coaster) TakeCartHeight(*Coaster, SpinnerOf(*ui->CHeightUD));
 }
 
 void TForm1::NbrCartsUDClick() {
@@ -46,7 +52,7 @@ void TForm1::NbrCartsUDClick() {
 }
 
 void TForm1::VZeroEdtChange() {
-    if (Coaster) TakeVZero(*Coaster, ui->VZeroUD->Position());
+    if (Coaster) TakeVZero(*Coaster, SpinnerOf(*ui->VZeroUD));
 }
 
 void TForm1::MassEdtChange() {

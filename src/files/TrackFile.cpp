@@ -128,6 +128,45 @@ void ReadSpline(TFileStream& stream, TBSpline& spline) {
     spline.Points = points;
 }
 
+// The values as the file gave them, before the fit converts them.
+void KeepFileValues(TReadTrack& track) {
+    TTrackFileValues& v = track.FileValues;
+    v.CartLength.File = track.CartLength;
+    v.CartHeight.File = track.CartHeight;
+    v.Mass.File = track.Mass;
+    v.Gravity.File = track.Gravity;
+    v.Friction.File = track.Friction;
+    v.TimeScale.File = track.TimeScale;
+    v.StepDelayMs.File = track.StepDelayMs;
+    v.MaxFly.File = track.MaxFly;
+    v.Constrained.File = track.Constrained;
+    v.TimeStep.File = track.TimeStep;
+    v.VZero.File = track.VZero;
+    v.Placement.File = track.Placement;
+    v.Points.clear();
+    for (int32_t i = 1; i <= track.Spline.NbrPoints; ++i)
+        v.Points.push_back({track.Spline.Points[i], {}});
+    v.Read = true;
+}
+
+bool Same(RealPoint a, RealPoint b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+// The file holds the cart in whole world units: a cart that rounds to none would come back as no cart at
+// all, and is refused rather than written as 0.
+int32_t CartSizeForFile(float worldUnits, const QString& what) {
+    const int32_t size = RoundForFile(worldUnits, what);
+    if (size < 1)
+        throw ETrackValue(QStringLiteral("A cart of less than one world unit cannot be stored"), what);
+    return size;
+}
+
+// The file's own value while the coaster holds what the load made of it, else Fresh.
+template <typename T> T Kept(bool read, const TFileValue<T>& value, T held, T fresh) {
+    return read && value.Held == held ? value.File : fresh;
+}
+
 void ReadParameters(TFileStream& stream, TReadTrack& track) {
     track.CartLength = ReadValue<int32_t>(stream);
     track.CartHeight = ReadValue<int32_t>(stream);
@@ -244,24 +283,58 @@ void MapIntoView(TReadTrack& track, int32_t width, int32_t height) {
     track.ScreenBottom = greatest.y;
 }
 
-void WriteParameters(TFileStream& stream, const TCoasterModel& coaster) {
-    WriteValue<int32_t>(stream, RoundForFile(coaster.GetCartLength(), QStringLiteral("its cart length")));
-    WriteValue<int32_t>(stream, RoundForFile(coaster.GetCartHeight(), QStringLiteral("its cart height")));
-    WriteValue<float>(stream, coaster.Mass);
-    WriteValue<float>(stream, coaster.GetGravity());
-    WriteValue<float>(stream, coaster.Friction);
-    WriteValue<float>(stream, coaster.TimeScale);
+// The view rectangle as whole percentages of the view.
+std::array<int32_t, 4> PlacementOf(const TCoasterModel& c) {
+    const double w = c.ViewWidth, h = c.ViewHeight;
+    std::array<int32_t, 4> placement{};
+    const double percents[] = {100.0 * c.ScreenLeft / w, 100.0 * c.ScreenRight / w, 100.0 * c.ScreenTop / h,
+                               100.0 * c.ScreenBottom / h};
+    for (size_t i = 0; i < placement.size(); ++i)
+        placement[i] = RoundForFile(percents[i], QStringLiteral("its place in the view"));
+    return placement;
+}
+
+// Each value as the file gave it while the coaster holds what the load made of it; the values kept in
+// pixels also only at the scale of the load.
+void WriteParameters(TFileStream& stream, const TCoasterModel& c) {
+    const TTrackFileValues& f = c.FileValues;
+    const bool scaled = f.Read && f.Scale == c.Scale;
+    const auto cartSize = [&](const TFileValue<int32_t>& kept, int32_t pixels, float world,
+                              const char* what) {
+        return scaled && kept.Held == pixels ? kept.File : CartSizeForFile(world, QString::fromLatin1(what));
+    };
+    WriteValue<int32_t>(stream, cartSize(f.CartLength, c.CartLength, c.GetCartLength(), "its cart length"));
+    WriteValue<int32_t>(stream, cartSize(f.CartHeight, c.CartHeight, c.GetCartHeight(), "its cart height"));
+    WriteValue<float>(stream, Kept(f.Read, f.Mass, c.Mass, c.Mass));
+    WriteValue<float>(stream, Kept(scaled, f.Gravity, c.Gravity, c.GetGravity()));
+    WriteValue<float>(stream, Kept(f.Read, f.Friction, c.Friction, c.Friction));
+    WriteValue<float>(stream, Kept(f.Read, f.TimeScale, c.TimeScale, c.TimeScale));
     WriteValue<int32_t>(stream, 0); // reserved
-    WriteValue<int32_t>(stream, coaster.StepDelayMs);
-    WriteValue<int32_t>(stream, coaster.MaxFly);
-    WriteValue<uint8_t>(stream, coaster.Constrained);
-    WriteValue<float>(stream, coaster.TimeStep);
-    WriteValue<float>(stream, coaster.GetVZero());
-    WriteValue<int32_t>(stream, coaster.NbrCarts);
-    const double w = coaster.ViewWidth, h = coaster.ViewHeight;
-    for (const double percent : {100.0 * coaster.ScreenLeft / w, 100.0 * coaster.ScreenRight / w,
-                                 100.0 * coaster.ScreenTop / h, 100.0 * coaster.ScreenBottom / h})
-        WriteValue<int32_t>(stream, RoundForFile(percent, QStringLiteral("its place in the view")));
+    WriteValue<int32_t>(stream, Kept(f.Read, f.StepDelayMs, c.StepDelayMs, c.StepDelayMs));
+    WriteValue<int32_t>(stream, Kept(f.Read, f.MaxFly, c.MaxFly, c.MaxFly));
+    WriteValue<uint8_t>(stream, Kept(f.Read, f.Constrained, c.Constrained, c.Constrained));
+    WriteValue<float>(stream, Kept(f.Read, f.TimeStep, c.TimeStep, c.TimeStep));
+    WriteValue<float>(stream, Kept(scaled, f.VZero, c.VZero, c.GetVZero()));
+    WriteValue<int32_t>(stream, c.NbrCarts);
+    // Each edge of the view rectangle on its own: a track moved across keeps its top and bottom.
+    const std::array<int32_t, 4> placement = PlacementOf(c);
+    const std::array<float, 4> view{c.ScreenLeft, c.ScreenRight, c.ScreenTop, c.ScreenBottom};
+    for (size_t edge = 0; edge < placement.size(); ++edge)
+        WriteValue<int32_t>(stream, f.Read && f.Placement.Held[edge] == view[edge] ? f.Placement.File[edge]
+                                                                                   : placement[edge]);
+}
+
+// A control point's world coordinates as the file gave them while it and the world mapping are as the
+// load left them.
+RealPoint WorldPoint(const TCoasterModel& c, int32_t i) {
+    const TTrackFileValues& f = c.FileValues;
+    const RealPoint p = c.Spline.Points[i];
+    const bool mapped = f.Read && f.Scale == c.Scale && f.WorldLeft == c.WorldLeft &&
+                        f.WorldBottom == c.WorldBottom && f.Placement.Held[0] == c.ScreenLeft &&
+                        f.Placement.Held[3] == c.ScreenBottom &&
+                        f.Points.size() == size_t(c.Spline.NbrPoints);
+    if (mapped && Same(f.Points[size_t(i - 1)].Held, p)) return f.Points[size_t(i - 1)].File;
+    return c.ScreenToWorld(p.x, p.y);
 }
 
 void WriteTemplates(TFileStream& stream, const TTemplateRecords& templates) {
@@ -275,6 +348,7 @@ void WriteTemplates(TFileStream& stream, const TTemplateRecords& templates) {
 
 TReadTrack ReadIntoView(TFileStream& stream, int32_t viewWidth, int32_t viewHeight) {
     TReadTrack track = ReadTrack(stream);
+    KeepFileValues(track);
     FindWorld(track);
     PlaceView(track, viewWidth, viewHeight);
     track.Scale = TCoasterModel::FitScale(track.ScreenLeft, track.ScreenRight, track.ScreenTop,
@@ -289,7 +363,7 @@ TReadTrack ReadIntoView(TFileStream& stream, int32_t viewWidth, int32_t viewHeig
 void WriteTrack(TFileStream& stream, const TCoasterModel& coaster, const TTemplateRecords& templates) {
     TBSpline world = coaster.Spline;
     for (int32_t i = 1; i <= world.NbrPoints; ++i) {
-        const RealPoint p = coaster.ScreenToWorld(world.Points[i].x, world.Points[i].y);
+        const RealPoint p = WorldPoint(coaster, i);
         world.SetPoint(static_cast<uint16_t>(i), p.x, p.y);
     }
     WriteValue<uint8_t>(stream, TagLength);
@@ -322,7 +396,31 @@ void TakeTrack(TCoasterModel& c, const TReadTrack& track) {
     c.TimeStep = track.TimeStep;
     c.VZero = track.VZero;
     if (track.NbrCarts) c.NbrCarts = *track.NbrCarts;
+    c.FileValues = track.FileValues;
+    HoldLoadedValues(c);
     c.Modified = 0;
+}
+
+void HoldLoadedValues(TCoasterModel& c) {
+    TTrackFileValues& f = c.FileValues;
+    f.Scale = c.Scale;
+    f.WorldLeft = c.WorldLeft;
+    f.WorldBottom = c.WorldBottom;
+    f.CartLength.Held = c.CartLength;
+    f.CartHeight.Held = c.CartHeight;
+    f.Mass.Held = c.Mass;
+    f.Gravity.Held = c.Gravity;
+    f.Friction.Held = c.Friction;
+    f.TimeScale.Held = c.TimeScale;
+    f.StepDelayMs.Held = c.StepDelayMs;
+    f.MaxFly.Held = c.MaxFly;
+    f.Constrained.Held = c.Constrained;
+    f.TimeStep.Held = c.TimeStep;
+    f.VZero.Held = c.VZero;
+    f.Placement.Held = {c.ScreenLeft, c.ScreenRight, c.ScreenTop, c.ScreenBottom};
+    f.Points.resize(size_t(c.Spline.NbrPoints));
+    for (size_t i = 0; i < f.Points.size(); ++i)
+        f.Points[i].Held = c.Spline.Points[i + 1];
 }
 
 // Written into memory and read back with the reader's own steps: the reader is the statement of what a

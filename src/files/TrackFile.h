@@ -47,13 +47,18 @@ struct TReadTrack {
     float WorldLeft = 0, WorldRight = 0, WorldBottom = 0, WorldTop = 0;
     float ScreenLeft = 0, ScreenRight = 0, ScreenTop = 0, ScreenBottom = 0;
     float Scale = 1;
+    TTrackFileValues FileValues; // the file's own, before the fit
 };
 
 // The whole file fitted into a view of this size; throws EStreamError (ETrackValue for a value beyond the
 // limits) for a file that cannot be read.
 TReadTrack ReadIntoView(TFileStream& stream, int32_t viewWidth, int32_t viewHeight);
-// The model takes the track over (all but its templates and version), unmodified.
+// The model takes the track over (all but its templates and version), unmodified, and remembers the file's
+// own values.
 void TakeTrack(TCoasterModel& coaster, const TReadTrack& track);
+// What the model holds now counts as what the load made of the file: a save writes the file's own value
+// for each value that is still so. A load calls it once its reset has run.
+void HoldLoadedValues(TCoasterModel& coaster);
 // Writes the track in version 6, the control points in world units.
 void WriteTrack(TFileStream& stream, const TCoasterModel& coaster, const TTemplateRecords& templates);
 // The file of the track as the writer makes it, once the reader has taken it back into the model's view;

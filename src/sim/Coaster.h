@@ -5,6 +5,7 @@
 // plays: a step and a reset return the sound cues they raised, and the caller plays and paces them.
 #include "sim/Geometry.h"
 #include "sim/Spline.h"
+#include "sim/TrackFileValues.h"
 
 #include <array>
 #include <cstdint>
@@ -183,6 +184,8 @@ class TCoasterModel {
     uint8_t FallSounds = 0;
     // The carts as last placed, 1-based.
     std::vector<CartShape> CartShapes;
+    // What the last track file read gave, which a save writes back where nothing changed it.
+    TTrackFileValues FileValues;
 
   private:
     void FitScaleToWorld();

@@ -63,16 +63,26 @@ void TakeStepsPerSecond(TCoasterModel& c, int32_t n) {
     c.SetTimeScale(c.TimeScale);
 }
 
-void TakeCartLength(TCoasterModel& c, int32_t v) {
-    if (c.GetCartLength() != v) c.SetCartLength(v);
+namespace {
+bool ShowsBeyondRange(const TSpinner& spinner, int32_t shown) {
+    return (shown > spinner.Max && spinner.Position == spinner.Max) ||
+           (shown < spinner.Min && spinner.Position == spinner.Min);
+}
+} // namespace
+
+void TakeCartLength(TCoasterModel& c, const TSpinner& length) {
+    const int32_t v = length.Position;
+    if (c.GetCartLength() != v && !ShowsBeyondRange(length, RoundHalfEven(c.GetCartLength()))) c.SetCartLength(v);
 }
 
-void TakeCartHeight(TCoasterModel& c, int32_t v) {
-    if (c.GetCartHeight() != v) c.SetCartHeight(v);
+void TakeCartHeight(TCoasterModel& c, const TSpinner& height) {
+    const int32_t v = height.Position;
+    if (c.GetCartHeight() != v && !ShowsBeyondRange(height, RoundHalfEven(c.GetCartHeight()))) c.SetCartHeight(v);
 }
 
-void TakeVZero(TCoasterModel& c, int32_t v) {
-    if (c.GetVZero() != v) c.SetVZero(v);
+void TakeVZero(TCoasterModel& c, const TSpinner& speed) {
+    const int32_t v = speed.Position;
+    if (c.GetVZero() != v && !ShowsBeyondRange(speed, WholePart(c.GetVZero()))) c.SetVZero(v);
 }
 
 void TakeMass(TCoasterModel& c, int32_t mass) {
@@ -105,9 +115,9 @@ void TRideControl::ShowProperties() {
     if (c.TimeStep == 0) c.TimeStep = 0.1f;
     if (k.StepsPerSecond.Set(RoundHalfEven(1 / static_cast<double>(c.TimeStep))))
         TakeStepsPerSecond(c, k.StepsPerSecond.Position);
-    if (k.CartLength.Set(RoundHalfEven(c.GetCartLength()))) TakeCartLength(c, k.CartLength.Position);
-    if (k.CartHeight.Set(RoundHalfEven(c.GetCartHeight()))) TakeCartHeight(c, k.CartHeight.Position);
-    if (k.VZero.Set(WholePart(c.GetVZero()))) TakeVZero(c, k.VZero.Position);
+    if (k.CartLength.Set(RoundHalfEven(c.GetCartLength()))) TakeCartLength(c, k.CartLength);
+    if (k.CartHeight.Set(RoundHalfEven(c.GetCartHeight()))) TakeCartHeight(c, k.CartHeight);
+    if (k.VZero.Set(WholePart(c.GetVZero()))) TakeVZero(c, k.VZero);
     k.NbrCarts.Set(c.NbrCarts);
     if (const int32_t mass = Trunc(c.Mass); mass != k.Mass) {
         k.Mass = mass;

@@ -54,9 +54,11 @@ bool CountsForExtremes(const TCoasterModel& coaster, const TRunReport& row);
 void TakeFriction(TCoasterModel& coaster, int32_t thousandths);
 // A new step also sets StepDelayMs anew.
 void TakeStepsPerSecond(TCoasterModel& coaster, int32_t steps);
-void TakeCartLength(TCoasterModel& coaster, int32_t length);
-void TakeCartHeight(TCoasterModel& coaster, int32_t height);
-void TakeVZero(TCoasterModel& coaster, int32_t v);
+// A value beyond the spinner's range shows as the end of the range: the spinner standing there is no change
+// of the user's, and the coaster keeps its value (a world a million units wide has carts of thousands).
+void TakeCartLength(TCoasterModel& coaster, const TSpinner& length);
+void TakeCartHeight(TCoasterModel& coaster, const TSpinner& height);
+void TakeVZero(TCoasterModel& coaster, const TSpinner& v);
 void TakeMass(TCoasterModel& coaster, int32_t mass);
 void TakeConstrained(TCoasterModel& coaster, bool constrained);
 void TakeSoundSwitches(TCoasterModel& coaster, bool runSounds, bool fallSounds);

@@ -33,7 +33,7 @@ void CloseOutput() {
     if (std::fclose(stdout) != 0) Fail();
 }
 
-// Qt ignores SIGPIPE once it has started a process; the default is put back for the end.
+// A sweep ignores SIGPIPE, so that it ends its workers first; the default is put back for the end.
 void EndForOutputError(const TOutputError& e) {
     if (e.Error == EPIPE) {
         std::signal(SIGPIPE, SIG_DFL);

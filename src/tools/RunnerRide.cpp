@@ -28,6 +28,7 @@ void TakeLoadedTrack(TRunnerRide& ride, const TReadTrack* read) {
     ride.Control.ShowProperties();
     ride.Control.Reset();
     ride.Coaster.Modified = 0;
+    HoldLoadedValues(ride.Coaster);
 }
 
 void SaveLoadedTrack(TRunnerRide& ride, bool builtIn, const QString& path) {

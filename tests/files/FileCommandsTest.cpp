@@ -311,6 +311,9 @@ TEST_F(FileCommandsTest, FailedSaveKeepsTheOldFileAndTheTrack) {
          RLIM_INFINITY, false, "Cannot save the track: its cart length is out of range."},
         {"a gravity that is no number", [](TCoaster& c) { c.Gravity = HUGE_VALF; }, RLIM_INFINITY, false,
          "Cannot save the track: its gravity is out of range."},
+        // A cart of no world unit would come back as no cart at all.
+        {"a cart that rounds to no world unit", [](TCoaster& c) { c.CartHeight = 0; }, RLIM_INFINITY, false,
+         "Cannot save the track: its cart height is out of range."},
     };
     const QString path = InDir("old.coaster");
     const QByteArray old = THandBuiltTrack().Bytes();

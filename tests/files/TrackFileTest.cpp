@@ -644,3 +644,68 @@ TEST_F(TrackFileTest, StreamThatCannotBeWrittenIsAWriteError) {
 }
 
 } // namespace
+
+namespace {
+
+// The hand-built track of three points in an 800 x 305 view, its parameter block at 50.
+constexpr qsizetype HandBuiltParameters = 26 + 8 * 3;
+
+int32_t IntAt(const QByteArray& bytes, qsizetype at) {
+    return qFromLittleEndian<int32_t>(bytes.constData() + at);
+}
+
+} // namespace
+
+// What the user changes since the load is written anew, each other value as the file gave it.
+TEST_F(TrackFileTest, AValueChangedSinceTheLoadIsWrittenAnewTheOthersAsRead) {
+    const QByteArray file = THandBuiltTrack().Bytes();
+    const struct {
+        const char* Name;
+        std::function<void(TCoaster&)> Change;
+        std::vector<qsizetype> Changed; // the offsets of the int32 or single fields written anew
+        qsizetype From = 0;             // where the comparison starts
+    } cases[] = {
+        {"nothing", [](TCoaster&) {}, {}},
+        {"the cart's length", [](TCoaster& c) { c.SetCartLength(25); }, {HandBuiltParameters}},
+        {"the cart's height", [](TCoaster& c) { c.SetCartHeight(7); }, {HandBuiltParameters + 4}},
+        {"the initial velocity", [](TCoaster& c) { c.SetVZero(33); }, {HandBuiltParameters + 41}},
+        {"the mass", [](TCoaster& c) { c.SetMass(750); }, {HandBuiltParameters + 8}},
+        // The track and its view rectangle moved 40 pixels to the right: the left and right percentages,
+        // and the control points converted anew with the moved mapping.
+        {"the place in the view",
+         [](TCoaster& c) {
+             c.SetScreenLeft(c.ScreenLeft + 40);
+             c.SetScreenRight(c.ScreenRight + 40);
+             for (int32_t i = 1; i <= c.Spline.PointCount(); ++i)
+                 c.Spline.SetPoint(uint16_t(i), c.Spline.GetPoint(i).x + 40, c.Spline.GetPoint(i).y);
+         },
+         {HandBuiltParameters + 49, HandBuiltParameters + 53},
+         HandBuiltParameters},
+        // The second point 5 units higher, and with it the heights of the phantom points at either end.
+        {"a control point",
+         [](TCoaster& c) { c.Spline.SetPoint(2, c.Spline.GetPoint(2).x, c.Spline.GetPoint(2).y - 16); },
+         {10 + 4, 10 + 8 * 2 + 4, 10 + 8 * 4 + 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CoasterHost host(800, 305);
+        Load(*host, file);
+        c.Change(*host);
+        const QByteArray saved = Save(*host);
+        ASSERT_EQ(saved.size(), file.size());
+        QByteArray unchanged = saved;
+        for (const qsizetype at : c.Changed) {
+            EXPECT_NE(saved.mid(at, 4), file.mid(at, 4)) << at;
+            unchanged.replace(at, 4, file.mid(at, 4));
+        }
+        EXPECT_EQ(unchanged.mid(c.From), file.mid(c.From)) << "only the changed fields differ";
+    }
+    // The mapping after the move: 40 pixels at 3.2 per unit put the left edge 12.5 units on, so the
+    // percentages are 15 and 95 of the view's 800 pixels.
+    CoasterHost host(800, 305);
+    Load(*host, file);
+    cases[5].Change(*host);
+    const QByteArray moved = Save(*host);
+    EXPECT_EQ(IntAt(moved, HandBuiltParameters + 49), 15);
+    EXPECT_EQ(IntAt(moved, HandBuiltParameters + 53), 95);
+}

@@ -212,16 +212,16 @@ TEST_F(WorldSizingWindowTest, HeightEditTakesDigitsAndTheDecimalSeparatorOnly) {
     EXPECT_EQ(System.Beeps, std::vector<TBeepKind>(3, TBeepKind::Warning));
     EXPECT_EQ(World(), (std::vector<float>{0, 1000, 0, 200, 0.72f}));
 
-    const QString typed = QString('1') + DecimalSeparator() + '5';
+    const QString typed = QStringLiteral("40") + DecimalSeparator() + '5';
     QTest::keyClicks(ui.VRYEdt, typed);
     EXPECT_EQ(ui.VRYEdt->text(), typed);
     EXPECT_EQ(System.Beeps.size(), 3u);
     EXPECT_EQ(World(), (std::vector<float>{0, 1000, 0, 200, 0.72f})) << "typing applies nothing";
 
     QTest::keyClick(ui.VRYEdt, Qt::Key_Return);
-    EXPECT_FLOAT_EQ(Coaster().WorldTop, 1.5f);
-    EXPECT_FLOAT_EQ(Coaster().WorldRight, 7.5f);
-    EXPECT_EQ(ui.VrXEdt->text(), " 7.50");
+    EXPECT_FLOAT_EQ(Coaster().WorldTop, 40.5f);
+    EXPECT_FLOAT_EQ(Coaster().WorldRight, 202.5f);
+    EXPECT_EQ(ui.VrXEdt->text(), "202.50");
     EXPECT_EQ(returns.count(), 0) << "Enter is swallowed";
     EXPECT_EQ(System.Beeps.size(), 3u);
 }
@@ -257,9 +257,14 @@ TEST_F(WorldSizingWindowTest, RefusesWorldSizesThatWouldLoseTheTrack) {
          "'1e39' is not a valid world size: it must be a number greater than zero."},
         {"a width too small for a finite scale", asBuilt, false, "1e-38",
          "A world of 1000 x 200 units cannot be resized to 1e-38 x 2e-39."},
-        // 720 pixels for 0.05 units: 14400 pixels per unit, more than a file can hold.
-        {"a width of 0.05", asBuilt, false, "0.05",
+        // 720 pixels for 0.05 units: 14400 pixels per unit, more than a file can hold. The cart is large
+        // enough to keep a world unit.
+        {"a width of 0.05", [](TCoaster& c) { c.CartLength = c.CartHeight = 100000; }, false, "0.05",
          "A world of 1000 x 200 units cannot be resized to 0.05 x 0.01: its scale would be out of range."},
+        // 720 pixels for 7.5 units: the cart of 7 by 3 pixels would be 0.07 by 0.03 units, none in the file.
+        {"a width of 7.5", asBuilt, false, "7.5",
+         "A world of 1000 x 200 units cannot be resized to 7.5 x 1.5: its cart length would be out of "
+         "range."},
         {"a width of 10^10", asBuilt, false, "10000000000",
          "A world of 1000 x 200 units cannot be resized to 1e+10 x 2e+09: control point 2 would be out of "
          "range."},
