@@ -177,12 +177,12 @@ py::dtype RowType() {
         formats.append(format);
         offsets.append(offset);
     }
-    py::dict spec;
-    spec["names"] = py::cast(columns);
-    spec["formats"] = formats;
-    spec["offsets"] = offsets;
-    spec["itemsize"] = sizeof(TRowRecord);
-    return py::dtype::from_args(spec);
+    py::dict layout;
+    layout["names"] = py::cast(columns);
+    layout["formats"] = formats;
+    layout["offsets"] = offsets;
+    layout["itemsize"] = sizeof(TRowRecord);
+    return py::dtype::from_args(layout);
 }
 
 py::array RowsArray(const std::vector<TRunReport>& rows) {
