@@ -7,7 +7,7 @@ target_compile_definitions(test_precise PRIVATE
   ZEPHYRANT_PRECISE_GOLDEN="${CMAKE_SOURCE_DIR}/tests/precise/data/camelback-rows.csv")
 gtest_discover_tests(test_precise DISCOVERY_MODE PRE_TEST)
 
-# Prints the golden ride's rows, for scripts/record-precise-golden.
+# Prints the golden ride's rows, for scripts/record-goldens.
 add_executable(precise-golden-rows tests/precise/GoldenRows.cpp)
 target_include_directories(precise-golden-rows PRIVATE tests)
 target_link_libraries(precise-golden-rows PRIVATE zephyrant_sim)

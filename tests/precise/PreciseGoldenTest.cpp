@@ -1,4 +1,4 @@
-// The precise model's golden ride: the camelback sample's rows, recorded by scripts/record-precise-golden,
+// The precise model's golden ride: the camelback sample's rows, recorded by scripts/record-goldens,
 // must come out bit for bit.
 #include "PreciseRows.h"
 
