@@ -19,8 +19,6 @@
 #include <QScopeGuard>
 
 namespace {
-// Every minimum starts above and every maximum below anything a ride reports.
-constexpr float ExtremeStart = 1000000;
 // The longest the window goes without answering the user during a run.
 constexpr int64_t MaxEventGapMs = 50;
 } // namespace

@@ -8,8 +8,6 @@
 #include <cmath>
 
 namespace {
-// Every minimum starts above and every maximum below anything a ride reports.
-constexpr float ExtremeStart = 1000000;
 constexpr double WholeTolerance = 0.001;
 } // namespace
 

@@ -37,6 +37,9 @@ struct TRideControls {
     bool RunSounds = false, FallSounds = true;
 };
 
+// Every minimum starts above and every maximum below anything a ride reports.
+constexpr float ExtremeStart = 1000000;
+
 // The least and greatest of each reported quantity, over the reset's values and the ride from the end of
 // the chain lift to the start of the end-of-track braking.
 struct TRideExtremes {
