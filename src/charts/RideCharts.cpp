@@ -27,6 +27,8 @@
 
 namespace {
 
+// The plots keep room for their axes and a readable time range however narrow the window.
+constexpr int PlotsMinimumWidth = 400;
 // At most 30 redraws a second.
 constexpr int RedrawIntervalMs = 34;
 // The shortest range a zoom shows, in seconds.
@@ -119,15 +121,13 @@ TRideCharts::TRideCharts(const TRideRecorder& ride, std::function<float()> train
     BuildMenus();
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
-    FReadout = new QLabel(central);
-    FReadout->setObjectName(QStringLiteral("Readout"));
-    FReadout->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(FReadout);
     auto* splitter = new QSplitter(Qt::Horizontal, central);
     splitter->addWidget(BuildPlots());
     splitter->addWidget(BuildEnergyPanel());
     splitter->setSizes({3000, 1000});
+    splitter->setChildrenCollapsible(false);
     layout->addWidget(splitter, 1);
+    BuildReadout();
     setCentralWidget(central);
     resize(1000, 760);
     if (FPreferences) restoreGeometry(FPreferences->RideChartsGeometry());
@@ -145,8 +145,23 @@ void TRideCharts::BuildMenus() {
     zoomMenu->addAction(tr("&Reset zoom"), QKeySequence(Qt::CTRL | Qt::Key_0), this, [this] { ResetZoom(); });
 }
 
+// A tooltip over the plots: the values change with every move of the mouse, and a label in the layout
+// would widen the window to its longest line.
+void TRideCharts::BuildReadout() {
+    FReadout = new QLabel(FPlotsWidget);
+    FReadout->setObjectName(QStringLiteral("Readout"));
+    FReadout->setAttribute(Qt::WA_TransparentForMouseEvents);
+    FReadout->setForegroundRole(QPalette::ToolTipText);
+    FReadout->setBackgroundRole(QPalette::ToolTipBase);
+    FReadout->setAutoFillBackground(true);
+    FReadout->setFrameShape(QFrame::Box);
+    FReadout->setMargin(4);
+    FReadout->hide();
+}
+
 QWidget* TRideCharts::BuildPlots() {
     FPlotsWidget = new QWidget(this);
+    FPlotsWidget->setMinimumWidth(PlotsMinimumWidth);
     auto* layout = new QVBoxLayout(FPlotsWidget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -226,7 +241,7 @@ void TRideCharts::AddPlot(QLayout* layout, const QString& title, std::vector<TSe
     plot.View->setBackgroundBrush(Qt::white);
     plot.View->setMinimumHeight(timeAxis ? 110 : 90);
     TRidePlot* view = plot.View;
-    view->OnHover = [this](double t) { ShowHover(t); };
+    view->OnHover = [this](double t, QPoint at) { ShowHover(t, at); };
     view->OnLeave = [this] { ShowHover(std::nullopt); };
     view->OnZoom = [this](double t0, double t1) { ZoomTo(t0, t1); };
     view->OnWheelZoom = [this](double t, double factor) { ZoomAbout(t, factor); };
@@ -320,7 +335,10 @@ void TRideCharts::Refresh() {
     RedrawPlots(newValues);
     RedrawEnergy();
     UpdateMarks();
-    if (FHover) FReadout->setText(ReadoutAt(*FHover));
+    if (FHover) {
+        FReadout->setText(ReadoutAt(*FHover));
+        FReadout->adjustSize();
+    }
 }
 
 double TRideCharts::RideEnd() const {
@@ -417,10 +435,25 @@ QString TRideCharts::ReadoutAt(double time) const {
     return parts.join("   ");
 }
 
-void TRideCharts::ShowHover(std::optional<double> time) {
+void TRideCharts::ShowHover(std::optional<double> time, QPoint at) {
     FHover = time;
     FReadout->setText(time ? ReadoutAt(*time) : QString());
+    FReadout->setVisible(time.has_value() && !FReadout->text().isEmpty());
+    if (time) PlaceReadout(at);
     UpdateMarks();
+}
+
+// Below and right of the mouse, or left of it where the plots end; never outside them.
+void TRideCharts::PlaceReadout(QPoint at) {
+    constexpr int Offset = 16;
+    FReadout->adjustSize();
+    const QPoint mouse = FPlotsWidget->mapFromGlobal(at);
+    const QSize size = FReadout->size(), room = FPlotsWidget->size();
+    int x = mouse.x() + Offset;
+    if (x + size.width() > room.width()) x = mouse.x() - Offset - size.width();
+    const int y = std::min(mouse.y() + Offset, room.height() - size.height());
+    FReadout->move(std::max(x, 0), std::max(y, 0));
+    FReadout->raise();
 }
 
 void TRideCharts::ShowCursor(std::optional<size_t> index) {

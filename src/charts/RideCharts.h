@@ -57,6 +57,7 @@ class TRideCharts : public QMainWindow {
     struct TSeries;
     struct TPlot;
     void BuildMenus();
+    void BuildReadout();
     QWidget* BuildPlots();
     QWidget* BuildEnergyPanel();
     void AddPlot(QLayout* layout, const QString& title, std::vector<TSeries> series, bool timeAxis);
@@ -67,7 +68,9 @@ class TRideCharts : public QMainWindow {
     void RedrawEnergy();
     void ZoomTo(double t0, double t1);
     void ZoomAbout(double time, double factor);
-    void ShowHover(std::optional<double> time);
+    void ShowHover(std::optional<double> time, QPoint at = {});
+    // The readout beside the mouse, at a point on the screen, inside the plots.
+    void PlaceReadout(QPoint at);
     // The readout's text at the row nearest a run time.
     QString ReadoutAt(double time) const;
     // The energy totals beside the bars, of the entry shown: at the cursor, else at the last row.

@@ -1,5 +1,6 @@
 #include "charts/RidePlot.h"
 
+#include <QGraphicsLayout>
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QRubberBand>
@@ -26,15 +27,18 @@ TRidePlot::TRidePlot(QChart* chart, bool showsTimeAxis, QWidget* parent)
     connect(scene(), &QGraphicsScene::changed, this, &TRidePlot::MarkChartChanged);
 }
 
-// Qt Charts would fit each plot area to its own labels: fixed, the plots share their time axis.
+// Qt Charts would fit each plot area to its own labels: fixed, the plots share their time axis. The
+// chart places its axes and grid only when it lays itself out, so the area is fixed before the view
+// resizes the chart, and the layout is run again for a chart already laid out at this size.
 void TRidePlot::resizeEvent(QResizeEvent* event) {
-    QChartView::resizeEvent(event);
-    FChartChanged = true;
+    const QSize size = event->size();
     const int bottom = BottomMargin + (FShowsTimeAxis ? AxisHeight : 0);
-    // Qt Charts may have laid the chart out on its own since the area was last fixed: fixed anew.
-    chart()->setPlotArea(QRectF());
-    chart()->setPlotArea(QRectF(LeftMargin, LegendHeight, std::max(1, width() - LeftMargin - RightMargin),
-                                std::max(1, height() - LegendHeight - bottom)));
+    chart()->setPlotArea(QRectF(LeftMargin, LegendHeight, std::max(1, size.width() - LeftMargin - RightMargin),
+                                std::max(1, size.height() - LegendHeight - bottom)));
+    QChartView::resizeEvent(event);
+    chart()->layout()->invalidate();
+    chart()->layout()->activate();
+    MarkChartChanged();
 }
 
 int TRidePlot::PlotWidth() const {
@@ -65,7 +69,7 @@ void TRidePlot::mousePressEvent(QMouseEvent* event) {
 
 void TRidePlot::mouseMoveEvent(QMouseEvent* event) {
     const int x = event->position().toPoint().x();
-    if (OnHover) OnHover(TimeAt(x));
+    if (OnHover) OnHover(TimeAt(x), event->globalPosition().toPoint());
     if (FDrag == TDrag::Cursor && OnCursor) OnCursor(TimeAt(x));
     if (FDrag == TDrag::Zoom && std::abs(x - FPressX) > ClickSlack) {
         const QRectF area = chart()->plotArea();
@@ -163,7 +167,8 @@ void TRidePlot::paintEvent(QPaintEvent*) {
         FChartPicture.setDevicePixelRatio(devicePixelRatio());
         FChartPicture.fill(backgroundBrush().color());
         QPainter picture(&FChartPicture);
-        render(&picture, QRectF(), viewport()->rect());
+        // The target in the widget's pixels: an empty one would be the picture's device pixels.
+        render(&picture, QRectF(viewport()->rect()), viewport()->rect());
         FChartChanged = false;
     }
     QPainter painter(viewport());

@@ -26,8 +26,9 @@ class TRidePlot : public QChartView {
 
     TRidePlot(QChart* chart, bool showsTimeAxis, QWidget* parent);
 
-    // The window's answers to the mouse, in run time.
-    std::function<void(double)> OnHover;
+    // The window's answers to the mouse, in run time; the hover also gets where the mouse is, on the
+    // screen.
+    std::function<void(double, QPoint)> OnHover;
     std::function<void()> OnLeave;
     std::function<void(double, double)> OnZoom;
     std::function<void(double, double)> OnWheelZoom; // about a time, by a factor

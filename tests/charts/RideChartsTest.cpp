@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QValueAxis>
 #include <QWheelEvent>
 
 namespace {
@@ -43,6 +44,12 @@ class RideChartsTest : public ChartsTest {
         return static_cast<int>(area.left() + fraction * area.width());
     }
     int YIn(TRidePlot* plot) { return static_cast<int>(plot->chart()->plotArea().center().y()); }
+    // The mouse moved over the plot, at a fraction of its width.
+    void HoverAt(TRidePlot* plot, double fraction) {
+        const QPointF at(XAt(plot, fraction), YIn(plot));
+        QMouseEvent move(QEvent::MouseMove, at, plot->viewport()->mapToGlobal(at), Qt::NoButton, {}, {});
+        QApplication::sendEvent(plot->viewport(), &move);
+    }
 };
 
 TEST_F(RideChartsTest, ViewMenuAndCtrlGOpenAndCloseTheWindow) {
@@ -113,10 +120,7 @@ TEST_F(RideChartsTest, ReadoutShowsTheValuesOfTheRowUnderTheMouse) {
     StartUp();
     TRideCharts& charts = OpenCharts();
     charts.Refresh();
-    TRidePlot* plot = Plot(0);
-    const QPointF at(XAt(plot, 0.4), YIn(plot));
-    QMouseEvent move(QEvent::MouseMove, at, plot->viewport()->mapToGlobal(at), Qt::NoButton, {}, {});
-    QApplication::sendEvent(plot->viewport(), &move);
+    HoverAt(Plot(0), 0.4);
     const QString readout = charts.findChild<QLabel*>("Readout")->text();
     const QRegularExpression time("Time (\\S+) s");
     const double t = time.match(readout).captured(1).toDouble();
@@ -216,6 +220,162 @@ TEST_F(RideChartsTest, AFailedExportSaysSo) {
     ASSERT_EQ(Dialogs.Messages.size(), 1);
     EXPECT_TRUE(Dialogs.Messages[0].contains(path));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// The window resized after a finished ride, to sizes that change its width, its height and both, down
+// to the smallest it allows: the grid stands at the axis's ticks, a line's point at the pixel its axes
+// give it, the warning band inside its plot, and a click on the time axis replays the time under it.
+class RideChartsResizeTest : public RideChartsTest {
+  protected:
+    void SetUp() override {
+        StartUp();
+        OpenCharts().resize(1000, 760);
+        QTest::qWait(50);
+    }
+    // The plot as it is on the screen, in device pixels; Ratio of them to a widget's pixel.
+    struct TShot {
+        QImage Image;
+        double Ratio;
+        bool White(double x, double y) const {
+            return Image.pixel(static_cast<int>(x * Ratio), static_cast<int>(y * Ratio)) == qRgb(255, 255, 255);
+        }
+    };
+    static TShot Shot(TRidePlot* plot) {
+        const QPixmap shot = plot->viewport()->grab();
+        return {shot.toImage().convertToFormat(QImage::Format_RGB32), shot.devicePixelRatio()};
+    }
+    static QValueAxis* TimeAxis(TRidePlot* plot) {
+        return static_cast<QValueAxis*>(plot->chart()->axes(Qt::Horizontal).first());
+    }
+    static QValueAxis* LeftAxis(TRidePlot* plot) {
+        return static_cast<QValueAxis*>(plot->chart()->axes(Qt::Vertical).first());
+    }
+    // The pixel column of a time, from the time axis's range over the plot area.
+    static double XOf(TRidePlot* plot, double time) {
+        const QRectF area = plot->chart()->plotArea();
+        const QValueAxis* axis = TimeAxis(plot);
+        return area.left() + (time - axis->min()) / (axis->max() - axis->min()) * area.width();
+    }
+    static double YOf(TRidePlot* plot, double value) {
+        const QRectF area = plot->chart()->plotArea();
+        const QValueAxis* axis = LeftAxis(plot);
+        return area.bottom() - (value - axis->min()) / (axis->max() - axis->min()) * area.height();
+    }
+    // The columns of the plot area, in widget pixels, where something not white runs through nearly
+    // all of its height: the vertical grid lines and the area's edges.
+    static std::vector<double> GridColumns(const TShot& shot, const QRectF& area) {
+        std::vector<double> columns;
+        const QRect device(static_cast<int>(area.left() * shot.Ratio), static_cast<int>(area.top() * shot.Ratio),
+                           static_cast<int>(area.width() * shot.Ratio), static_cast<int>(area.height() * shot.Ratio));
+        const int top = device.top() + 2, bottom = device.bottom() - 2;
+        for (int x = device.left(); x <= std::min(device.right() + 2, shot.Image.width() - 1); ++x) {
+            int marked = 0;
+            for (int y = top; y <= bottom; ++y)
+                marked += shot.Image.pixel(x, y) != qRgb(255, 255, 255);
+            if (marked >= (bottom - top + 1) * 9 / 10) columns.push_back(x / shot.Ratio);
+        }
+        return columns;
+    }
+    static bool Near(const std::vector<double>& columns, double x) {
+        return std::any_of(columns.begin(), columns.end(), [x](double c) { return std::abs(c - x) <= 1.5; });
+    }
+    // Whether a pixel of that colour lies within two widget pixels of a point.
+    static bool ColourNear(const TShot& shot, QPointF p, QColor colour) {
+        const int reach = static_cast<int>(std::ceil(2 * shot.Ratio));
+        const QPoint at = (p * shot.Ratio).toPoint();
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx) {
+                const QPoint q = at + QPoint(dx, dy);
+                if (shot.Image.rect().contains(q) && shot.Image.pixel(q) == colour.rgb()) return true;
+            }
+        return false;
+    }
+    double ShownRunTime() { return ui.Runrptlbl->text().trimmed().toDouble(); }
+
+    void ExpectChartsFollowTheirSize() {
+        for (TRidePlot* plot : Form.Charts->findChildren<TRidePlot*>()) {
+            SCOPED_TRACE(LeftAxis(plot)->titleText().toStdString());
+            const TShot shot = Shot(plot);
+            const QRectF area = plot->chart()->plotArea();
+            EXPECT_LE(area.right(), plot->viewport()->width());
+            const QValueAxis* time = TimeAxis(plot);
+            const std::vector<double> grid = GridColumns(shot, area);
+            for (int k = 0; k < time->tickCount(); ++k) {
+                const double t = time->min() + (time->max() - time->min()) * k / (time->tickCount() - 1);
+                EXPECT_TRUE(Near(grid, XOf(plot, t))) << "no grid line at " << t << " s";
+            }
+            // No grid line where the axis has no tick; the replay's cursor is one, at the replayed time.
+            const double cursor = Form.Replay.Active() ? XOf(plot, ShownRunTime()) : -10;
+            for (double x : grid) {
+                if (std::abs(x - cursor) <= 2) continue;
+                const double k = (x - area.left()) / area.width() * (time->tickCount() - 1);
+                EXPECT_NEAR(k, std::round(k), 1.5 * (time->tickCount() - 1) / area.width()) << "at " << x;
+            }
+        }
+        // A peak of the velocity line, drawn where its axes put it.
+        TRidePlot* velocity = Plot(0);
+        const QList<QPointF> points = PointsOf(*Form.Charts, "Velocity");
+        ASSERT_FALSE(points.isEmpty());
+        const QPointF peak = *std::max_element(points.begin(), points.end(),
+                                               [](QPointF a, QPointF b) { return a.y() < b.y(); });
+        EXPECT_TRUE(ColourNear(Shot(velocity), {XOf(velocity, peak.x()), YOf(velocity, peak.y())}, Qt::blue))
+            << "peak at " << peak.x() << " s";
+        // The warning band fills its plot's width and no more.
+        TRidePlot* g = Plot(2);
+        const TShot shot = Shot(g);
+        const QRectF area = g->chart()->plotArea();
+        const double bandY = YOf(g, (GHighWarning + GHighAlarm) / 2);
+        if (area.contains(area.center().x(), bandY)) {
+            EXPECT_FALSE(shot.White(area.center().x(), bandY));
+            for (int x = static_cast<int>(area.right()) + 3; x < g->viewport()->width(); ++x)
+                EXPECT_TRUE(shot.White(x, bandY)) << "band at " << x;
+        }
+        // A click on the time axis replays the time under it.
+        TRidePlot* timed = Plot(4);
+        const double at = 0.37 * Form.Charts->ShownEnd();
+        const QPoint click(static_cast<int>(std::lround(XOf(timed, at))),
+                           static_cast<int>(timed->chart()->plotArea().bottom()) + 8);
+        QTest::mouseClick(timed->viewport(), Qt::LeftButton, {}, click);
+        const double step = Form.Ride.Rows()[1].RunTime - Form.Ride.Rows()[0].RunTime;
+        const double pixel = Form.Charts->ShownEnd() / timed->chart()->plotArea().width();
+        EXPECT_NEAR(ShownRunTime(), at, step + pixel);
+    }
+};
+
+TEST_F(RideChartsResizeTest, PlotsFollowEveryChangeOfTheWindowsSize) {
+    TRideCharts& charts = *Form.Charts;
+    const struct {
+        const char* Name;
+        QSize Size;
+    } sizes[] = {
+        {"as opened", charts.size()},      {"wider", {1500, 760}},  {"taller", {1500, 1000}},
+        {"narrower", {760, 1000}},         {"lower", {760, 560}},   {"smallest", {1, 1}},
+        {"wide again", {1400, 800}},
+    };
+    for (const auto& [name, size] : sizes) {
+        SCOPED_TRACE(name);
+        charts.resize(size);
+        QTest::qWait(50);
+        ExpectChartsFollowTheirSize();
+    }
+}
+
+// Moving over the plots shows the values but never changes the window's size.
+TEST_F(RideChartsResizeTest, TheReadoutLeavesTheWindowsSizeAlone) {
+    TRideCharts& charts = *Form.Charts;
+    for (const QSize size : {QSize(1000, 760), QSize(1, 1)}) {
+        charts.resize(size);
+        QTest::qWait(50);
+        const QSize before = charts.size();
+        for (TRidePlot* plot : charts.findChildren<TRidePlot*>())
+            for (double fraction : {0.1, 0.5, 0.9}) {
+                HoverAt(plot, fraction);
+                EXPECT_EQ(charts.size(), before);
+            }
+        EXPECT_FALSE(charts.findChild<QLabel*>("Readout")->text().isEmpty());
+        EXPECT_EQ(charts.size(), before);
+        ExpectChartsFollowTheirSize();
+    }
 }
 
 } // namespace
