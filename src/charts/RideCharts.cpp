@@ -18,6 +18,7 @@
 #include <QLineSeries>
 #include <QMenuBar>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -27,8 +28,6 @@
 
 namespace {
 
-// The plots keep room for their axes and a readable time range however narrow the window.
-constexpr int PlotsMinimumWidth = 400;
 // At most 30 redraws a second.
 constexpr int RedrawIntervalMs = 34;
 // The shortest range a zoom shows, in seconds.
@@ -49,38 +48,57 @@ const TBandSpec Bands[] = {
     {QColor(0xFF, 0x00, 0x00, 0x50), GHighAlarm, Unbounded},
 };
 
-// A range around Low to High with round ticks, 1, 2 or 5 times a power of ten apart, about Intervals
-// of them; never empty.
+// The round step at or above Rough: 1, 2 or 5 times a power of ten.
+double RoundStep(double rough) {
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    return power * (rough <= power ? 1 : rough <= 2 * power ? 2 : rough <= 5 * power ? 5 : 10);
+}
+
+// A range around Low to High to multiples of a round step, about Intervals of them; never empty.
 struct TRoundRange {
-    double From, To;
-    int Ticks;
+    double From, To, Step;
 };
 TRoundRange RoundRange(double low, double high, int intervals) {
     if (!(low <= high)) low = -1, high = 1;
     if (high - low < 1e-9) low -= 1, high += 1;
-    const double rough = (high - low) / intervals, power = std::pow(10.0, std::floor(std::log10(rough)));
-    const double step = power * (rough <= power ? 1 : rough <= 2 * power ? 2 : rough <= 5 * power ? 5 : 10);
-    const double from = std::floor(low / step) * step, to = std::ceil(high / step) * step;
-    return {from, to, static_cast<int>(std::lround((to - from) / step)) + 1};
+    const double step = RoundStep((high - low) / intervals);
+    return {std::floor(low / step) * step, std::ceil(high / step) * step, step};
 }
 
-// Left alone when it is already so: every change lays the axis's labels out again. True when changed.
-bool SetRange(QValueAxis* axis, double from, double to, int ticks) {
-    const bool range = axis->min() != from || axis->max() != to, count = axis->tickCount() != ticks;
+// The labelled ticks of a range: at multiples of the round step nearest Intervals of them, or of a
+// coarser one where fewer than that many labels have room.
+double TickStep(double from, double to, int intervals, int room) {
+    double step = RoundStep((to - from) / intervals);
+    while (std::floor((to - from) / step + 1e-9) + 1 > room)
+        step = RoundStep(step * 1.5);
+    return step;
+}
+
+// Left alone when it is already so: every change lays the axis out again. True when changed.
+bool SetRange(QValueAxis* axis, double from, double to, double step) {
+    const bool range = axis->min() != from || axis->max() != to, ticks = axis->tickInterval() != step;
     if (range) axis->setRange(from, to);
-    if (count) axis->setTickCount(ticks);
-    return range || count;
+    if (ticks) axis->setTickInterval(step);
+    return range || ticks;
 }
 
-bool FitAxis(QValueAxis* axis, double low, double high, int intervals = 4) {
+bool FitAxis(QValueAxis* axis, double low, double high, int room, int intervals = 4) {
     const TRoundRange range = RoundRange(low, high, intervals);
-    return SetRange(axis, range.From, range.To, range.Ticks);
+    return SetRange(axis, range.From, range.To, TickStep(range.From, range.To, intervals, room));
 }
 
 // A growing ride is shown to the next round time: the columns stay, and only the last are redrawn.
 constexpr int TimeIntervals = 6;
-// A zoomed range is shown as it was chosen.
-constexpr int ZoomedTicks = 5;
+// A zoomed range is shown as it was chosen, with about this many ticks.
+constexpr int ZoomedIntervals = 4;
+
+// Ticks at multiples of their step from 0, wherever the range begins; the plot labels them.
+void UseRoundTicks(QValueAxis* axis) {
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setLabelsVisible(false);
+    axis->setTitleVisible(false);
+}
 
 QString Number(double value) {
     return QString::number(value, 'f', std::fabs(value) >= 1000 ? 0 : 2);
@@ -161,7 +179,6 @@ void TRideCharts::BuildReadout() {
 
 QWidget* TRideCharts::BuildPlots() {
     FPlotsWidget = new QWidget(this);
-    FPlotsWidget->setMinimumWidth(PlotsMinimumWidth);
     auto* layout = new QVBoxLayout(FPlotsWidget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -212,12 +229,10 @@ void TRideCharts::AddPlot(QLayout* layout, const QString& title, std::vector<TSe
     chart->legend()->hide();
     TPlot plot;
     plot.Time = new QValueAxis(chart);
-    plot.Time->setLabelsVisible(timeAxis);
-    plot.Time->setTitleVisible(false);
+    UseRoundTicks(plot.Time);
     chart->addAxis(plot.Time, Qt::AlignBottom);
     plot.Left = new QValueAxis(chart);
-    plot.Left->setTitleText(title);
-    plot.Left->setLabelFormat(QStringLiteral("%.3g"));
+    UseRoundTicks(plot.Left);
     chart->addAxis(plot.Left, Qt::AlignLeft);
     for (TSeries& s : series) {
         s.Line = new QLineSeries(chart);
@@ -229,17 +244,17 @@ void TRideCharts::AddPlot(QLayout* layout, const QString& title, std::vector<TSe
         s.Line->attachAxis(plot.Time);
         if (s.RightAxis && !plot.Right) {
             plot.Right = new QValueAxis(chart);
-            plot.Right->setLabelFormat(QStringLiteral("%.3g"));
+            UseRoundTicks(plot.Right);
             chart->addAxis(plot.Right, Qt::AlignRight);
         }
         s.Line->attachAxis(s.RightAxis ? plot.Right : plot.Left);
     }
     plot.View = new TRidePlot(chart, timeAxis, FPlotsWidget);
+    plot.View->SetCaption(title);
     for (TSeries& s : series)
         plot.View->AddLine(s.Line, plot.Time, s.RightAxis ? plot.Right : plot.Left);
     plot.Series = std::move(series);
     plot.View->setBackgroundBrush(Qt::white);
-    plot.View->setMinimumHeight(timeAxis ? 110 : 90);
     TRidePlot* view = plot.View;
     view->OnHover = [this](double t, QPoint at) { ShowHover(t, at); };
     view->OnLeave = [this] { ShowHover(std::nullopt); };
@@ -269,11 +284,13 @@ QWidget* TRideCharts::BuildEnergyPanel() {
     chart->addAxis(names, Qt::AlignLeft);
     bars->attachAxis(names);
     FEnergyAxis = new QValueAxis(chart);
-    FEnergyAxis->setLabelFormat(QStringLiteral("%.2g"));
+    FEnergyAxis->setTickType(QValueAxis::TicksDynamic);
+    FEnergyAxis->setTickAnchor(0);
+    FEnergyAxis->setLabelFormat(QStringLiteral("%.3g"));
     chart->addAxis(FEnergyAxis, Qt::AlignBottom);
     bars->attachAxis(FEnergyAxis);
     auto* view = new QChartView(chart, panel);
-    view->setMinimumWidth(300);
+    view->setMinimumWidth(260);
     layout->addWidget(view, 1);
     FTotals = new QLabel(panel);
     FTotals->setObjectName(QStringLiteral("EnergyTotals"));
@@ -284,9 +301,21 @@ QWidget* TRideCharts::BuildEnergyPanel() {
 
 void TRideCharts::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    KeepWithinScreen();
     if (FPreferences) FPreferences->SetRideChartsOpen(true);
     Refresh();
     FTimer.start();
+}
+
+// A size kept from a larger screen, or the first size on a small or scaled one, would reach past the
+// screen's edges.
+void TRideCharts::KeepWithinScreen() {
+    const QRect room = screen()->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    resize(size().boundedTo(room.size() - frame).expandedTo(minimumSizeHint()));
+    const QRect outer = frameGeometry();
+    move(std::clamp(outer.left(), room.left(), std::max(room.left(), room.right() + 1 - outer.width())),
+         std::clamp(outer.top(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height())));
 }
 
 void TRideCharts::hideEvent(QHideEvent* event) {
@@ -305,7 +334,7 @@ void TRideCharts::closeEvent(QCloseEvent* event) {
 
 void TRideCharts::RefreshWhenChanged() {
     const bool same = FRide.Serial() == FShownSerial && FRide.Rows().size() == FShownRows &&
-                      FTrainMass() == FShownMass && FPlots.front().View->PlotWidth() == FShownWidth;
+                      FTrainMass() == FShownMass && FPlotsWidget->size() == FShownSize;
     if (!same) Refresh();
 }
 
@@ -325,6 +354,7 @@ void TRideCharts::Refresh() {
     FShownRows = FRide.Rows().size();
     FShownMass = mass;
     FShownWidth = FPlots.front().View->PlotWidth();
+    FShownSize = FPlotsWidget->size();
     FEnergy.SetMass(FShownMass);
     FEnergy.Update(FRide);
     UpdateValues();
@@ -367,7 +397,7 @@ void TRideCharts::RedrawPlots(bool newValues) {
         firstChanged = static_cast<size_t>(std::max<ptrdiff_t>(now - columns.First.begin() - 1, 0));
     }
     FColumns = std::move(columns);
-    const int timeTicks = FZoomed ? ZoomedTicks : RoundRange(0, RideEnd(), TimeIntervals).Ticks;
+    const int timeIntervals = FZoomed ? ZoomedIntervals : TimeIntervals;
     for (TPlot& plot : FPlots) {
         double low[2] = {Unbounded, Unbounded}, high[2] = {-Unbounded, -Unbounded};
         for (size_t k = 0; k < plot.Series.size(); ++k) {
@@ -380,9 +410,11 @@ void TRideCharts::RedrawPlots(bool newValues) {
             }
             plot.View->SetPoints(k, s.Decimated.Points);
         }
-        bool changed = SetRange(plot.Time, FStart, FEnd, timeTicks);
-        changed = FitAxis(plot.Left, low[0], high[0]) || changed;
-        if (plot.Right) changed = FitAxis(plot.Right, low[1], high[1]) || changed;
+        const int room = plot.View->ValueTicksRoom();
+        bool changed =
+            SetRange(plot.Time, FStart, FEnd, TickStep(FStart, FEnd, timeIntervals, plot.View->TimeTicksRoom()));
+        changed = FitAxis(plot.Left, low[0], high[0], room) || changed;
+        if (plot.Right) changed = FitAxis(plot.Right, low[1], high[1], room) || changed;
         if (!changed) continue;
         if (plot.Left == FGAxis) RedrawBands(FStart, FEnd, plot.Left->min(), plot.Left->max());
         plot.View->MarkChartChanged();
@@ -408,7 +440,7 @@ void TRideCharts::RedrawEnergy() {
         low = std::min(low, values[k]);
         high = std::max(high, values[k]);
     }
-    FitAxis(FEnergyAxis, low, high, 2);
+    FitAxis(FEnergyAxis, low, high, 3, 2);
     FTotals->setText(EnergyTotals(e));
 }
 

@@ -58,6 +58,7 @@ class TRideCharts : public QMainWindow {
     struct TPlot;
     void BuildMenus();
     void BuildReadout();
+    void KeepWithinScreen();
     QWidget* BuildPlots();
     QWidget* BuildEnergyPanel();
     void AddPlot(QLayout* layout, const QString& title, std::vector<TSeries> series, bool timeAxis);
@@ -101,6 +102,7 @@ class TRideCharts : public QMainWindow {
     size_t FShownRows = 0;
     float FShownMass = -1;
     int FShownWidth = 0;
+    QSize FShownSize;
     // Zoomed: the range stays; otherwise it follows the ride.
     bool FZoomed = false;
     double FStart = 0, FEnd = 1;

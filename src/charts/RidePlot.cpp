@@ -8,6 +8,26 @@
 #include <cmath>
 
 namespace {
+// Between a label and its axis, and between legend entries.
+constexpr int LabelGap = 4, EntryGap = 16;
+// The widest time label that the time axis makes room for.
+const QString WidestTime = QStringLiteral("000.00");
+
+// Where a value's labelled ticks are: every Step from the first multiple of it at or above Low.
+std::vector<double> TicksOf(const QValueAxis* axis) {
+    std::vector<double> ticks;
+    const double step = axis->tickInterval();
+    if (!(step > 0) || !(axis->max() > axis->min())) return ticks;
+    for (double k = std::ceil(axis->min() / step - 1e-9); k * step <= axis->max() + step * 1e-9; ++k)
+        ticks.push_back(k * step);
+    return ticks;
+}
+
+// As many decimals as the step between the ticks has.
+QString TickLabel(double value, double step) {
+    const int decimals = std::max(0, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
+    return QString::number(std::fabs(value) < step * 1e-9 ? 0.0 : value, 'f', decimals);
+}
 // A press that moves less than this is a click: it places the cursor.
 constexpr int ClickSlack = 4;
 // One notch of the wheel zooms by this factor.
@@ -38,7 +58,47 @@ void TRidePlot::resizeEvent(QResizeEvent* event) {
     QChartView::resizeEvent(event);
     chart()->layout()->invalidate();
     chart()->layout()->activate();
+    // The view has fixed the chart's own minimum size as its own: the plot's is its hint.
+    setMinimumSize(minimumSizeHint());
     MarkChartChanged();
+}
+
+void TRidePlot::SetCaption(const QString& caption) {
+    if (caption == FCaption) return;
+    FCaption = caption;
+    setMinimumSize(minimumSizeHint());
+    MarkChartChanged();
+}
+
+void TRidePlot::AddLegendEntry(const QString& name, const QColor& colour) {
+    FAreas.emplace_back(name, colour);
+    setMinimumSize(minimumSizeHint());
+}
+
+void TRidePlot::SetValueDivisor(double divisor) {
+    if (divisor == FValueDivisor) return;
+    FValueDivisor = divisor;
+    MarkChartChanged();
+}
+
+// A label needs its own height and as much again between it and the next.
+int TRidePlot::ValueTicksRoom() const {
+    const int spacing = 2 * QFontMetrics(font()).height();
+    return std::max(2, static_cast<int>(chart()->plotArea().height()) / spacing + 1);
+}
+
+int TRidePlot::TimeTicksRoom() const {
+    const int spacing = QFontMetrics(font()).horizontalAdvance(WidestTime) + 2 * EntryGap;
+    return std::max(2, PlotWidth() / spacing + 1);
+}
+
+// Room for the legend beside the value labels, and for a plot area of three labelled times and two
+// labelled values.
+QSize TRidePlot::minimumSizeHint() const {
+    const QFontMetrics metrics(font());
+    const int bottom = BottomMargin + (FShowsTimeAxis ? AxisHeight : 0);
+    const int area = 3 * (metrics.horizontalAdvance(WidestTime) + 2 * EntryGap);
+    return {LeftMargin + std::max(LegendWidth(), area + RightMargin), LegendHeight + bottom + 3 * metrics.height()};
 }
 
 int TRidePlot::PlotWidth() const {
@@ -134,18 +194,81 @@ void TRidePlot::DrawLine(QPainter& painter, const TLine& line) const {
     painter.drawPolyline(polyline);
 }
 
-// Each line's name after a square of its colour, in a row above the plot area.
+// The caption, then each line's and area's name after a square of its colour, in a row above the plot
+// area.
 void TRidePlot::DrawLegend(QPainter& painter) const {
     const QFontMetrics metrics(font());
     const int square = metrics.ascent() - 2;
     const int baseline = (LegendHeight + metrics.ascent()) / 2;
     int x = static_cast<int>(chart()->plotArea().left());
-    for (const TLine& line : FLines) {
-        painter.fillRect(x, baseline - square, square, square, line.Legend->pen().color());
-        x += square + 4;
+    painter.setPen(palette().color(QPalette::WindowText));
+    if (!FCaption.isEmpty()) {
+        QFont bold = font();
+        bold.setBold(true);
+        painter.setFont(bold);
+        painter.drawText(x, baseline, FCaption);
+        x += QFontMetrics(bold).horizontalAdvance(FCaption) + EntryGap;
+        painter.setFont(font());
+    }
+    const auto entry = [&](const QString& name, const QColor& colour) {
+        painter.fillRect(x, baseline - square, square, square, colour);
+        x += square + LabelGap;
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(x, baseline, line.Legend->name());
-        x += metrics.horizontalAdvance(line.Legend->name()) + 16;
+        painter.drawText(x, baseline, name);
+        x += metrics.horizontalAdvance(name) + EntryGap;
+    };
+    for (const TLine& line : FLines)
+        entry(line.Legend->name(), line.Legend->pen().color());
+    for (const auto& [name, colour] : FAreas)
+        entry(name, colour);
+}
+
+int TRidePlot::LegendWidth() const {
+    const QFontMetrics metrics(font());
+    QFont bold = font();
+    bold.setBold(true);
+    int width = FCaption.isEmpty() ? 0 : QFontMetrics(bold).horizontalAdvance(FCaption) + EntryGap;
+    const int square = metrics.ascent() - 2 + LabelGap;
+    for (const TLine& line : FLines)
+        width += square + metrics.horizontalAdvance(line.Legend->name()) + EntryGap;
+    for (const auto& area : FAreas)
+        width += square + metrics.horizontalAdvance(area.first) + EntryGap;
+    return width;
+}
+
+// The value labels left and right of the plot area, the time labels below it; each kept inside the
+// plot's widget, never shortened.
+void TRidePlot::DrawTickLabels(QPainter& painter) const {
+    const QRectF area = chart()->plotArea();
+    const QFontMetrics metrics(font());
+    const int half = metrics.height() / 2;
+    painter.setPen(palette().color(QPalette::WindowText));
+    const auto valueLabels = [&](const QValueAxis* axis, double divisor, bool left) {
+        const double step = axis->tickInterval();
+        const double span = axis->max() - axis->min();
+        for (const double v : TicksOf(axis)) {
+            const double y = area.bottom() - (v - axis->min()) / span * area.height();
+            const int top = std::clamp(static_cast<int>(std::lround(y)) - half, 0, height() - metrics.height());
+            const QRect box = left ? QRect(0, top, static_cast<int>(area.left()) - LabelGap, metrics.height())
+                                   : QRect(static_cast<int>(area.right()) + LabelGap, top,
+                                           width() - static_cast<int>(area.right()) - LabelGap, metrics.height());
+            painter.drawText(box, (left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                             TickLabel(v / divisor, step / divisor));
+        }
+    };
+    const QList<QAbstractAxis*> vertical = chart()->axes(Qt::Vertical);
+    for (const QAbstractAxis* axis : vertical) {
+        const bool left = axis->alignment() == Qt::AlignLeft;
+        valueLabels(static_cast<const QValueAxis*>(axis), left ? FValueDivisor : 1, left);
+    }
+    if (!FShowsTimeAxis) return;
+    const auto* time = static_cast<const QValueAxis*>(chart()->axes(Qt::Horizontal).first());
+    for (const double t : TicksOf(time)) {
+        const QString text = TickLabel(t, time->tickInterval());
+        const int w = metrics.horizontalAdvance(text);
+        const int left = std::clamp(static_cast<int>(std::lround(XOf(t))) - w / 2, 0, width() - w);
+        painter.drawText(QRect(left, static_cast<int>(area.bottom()) + LabelGap, w, metrics.height()),
+                         Qt::AlignCenter, text);
     }
 }
 
@@ -169,6 +292,7 @@ void TRidePlot::paintEvent(QPaintEvent*) {
         QPainter picture(&FChartPicture);
         // The target in the widget's pixels: an empty one would be the picture's device pixels.
         render(&picture, QRectF(viewport()->rect()), viewport()->rect());
+        DrawTickLabels(picture);
         FChartChanged = false;
     }
     QPainter painter(viewport());

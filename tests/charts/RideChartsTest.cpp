@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QValueAxis>
 #include <QWheelEvent>
 
@@ -75,7 +76,7 @@ TEST_F(RideChartsTest, ViewMenuAndCtrlGOpenAndCloseTheWindow) {
 // Open at the exit: open again at the next start-up, at the same size; closed: stays closed.
 TEST_F(RideChartsTest, RemembersWhetherItWasOpenAndItsSize) {
     StartUp();
-    OpenCharts().resize(760, 560);
+    OpenCharts().resize(780, 560);
     // The program's exit: the charts go with their window, open.
     Dialogs.Answers = {TModalResult::No};
     Form.close();
@@ -88,7 +89,7 @@ TEST_F(RideChartsTest, RemembersWhetherItWasOpenAndItsSize) {
     auto next = startUp();
     ASSERT_NE(next->Charts, nullptr);
     EXPECT_TRUE(next->Charts->isVisible());
-    EXPECT_EQ(next->Charts->size(), QSize(760, 560));
+    EXPECT_EQ(next->Charts->size(), QSize(780, 560));
     next->Charts->close();
     next = startUp();
     EXPECT_EQ(next->Charts, nullptr);
@@ -261,18 +262,29 @@ class RideChartsResizeTest : public RideChartsTest {
         const QValueAxis* axis = LeftAxis(plot);
         return area.bottom() - (value - axis->min()) / (axis->max() - axis->min()) * area.height();
     }
-    // The columns of the plot area, in widget pixels, where something not white runs through nearly
-    // all of its height: the vertical grid lines and the area's edges.
+    // The columns of the plot area, in widget pixels, where a grey runs through nearly all of the
+    // plain background: the vertical grid lines and the area's edges (the lines have colours, the
+    // cursor is black; a band's rows are not plain).
+    static bool IsGrey(QRgb c) {
+        return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) > 0 && qRed(c) < 255;
+    }
     static std::vector<double> GridColumns(const TShot& shot, const QRectF& area) {
         std::vector<double> columns;
+        const QImage& image = shot.Image;
         const QRect device(static_cast<int>(area.left() * shot.Ratio), static_cast<int>(area.top() * shot.Ratio),
                            static_cast<int>(area.width() * shot.Ratio), static_cast<int>(area.height() * shot.Ratio));
-        const int top = device.top() + 2, bottom = device.bottom() - 2;
-        for (int x = device.left(); x <= std::min(device.right() + 2, shot.Image.width() - 1); ++x) {
-            int marked = 0;
-            for (int y = top; y <= bottom; ++y)
-                marked += shot.Image.pixel(x, y) != qRgb(255, 255, 255);
-            if (marked >= (bottom - top + 1) * 9 / 10) columns.push_back(x / shot.Ratio);
+        const int reach = static_cast<int>(3 * shot.Ratio);
+        const auto white = [&](int x, int y) {
+            return x < 0 || x >= image.width() || image.pixel(x, y) == qRgb(255, 255, 255);
+        };
+        for (int x = device.left(); x <= std::min(device.right() + 2, image.width() - 1); ++x) {
+            int plain = 0, marked = 0;
+            for (int y = device.top() + 2; y <= device.bottom() - 2; ++y) {
+                if (!white(x - reach, y) || !white(x + reach, y)) continue;
+                ++plain;
+                marked += IsGrey(image.pixel(x, y));
+            }
+            if (plain >= 5 && marked >= plain * 9 / 10) columns.push_back(x / shot.Ratio);
         }
         return columns;
     }
@@ -292,25 +304,37 @@ class RideChartsResizeTest : public RideChartsTest {
     }
     double ShownRunTime() { return ui.Runrptlbl->text().trimmed().toDouble(); }
 
+    // The times of the time axis's ticks: multiples of its tick interval.
+    static std::vector<double> TimeTicks(TRidePlot* plot) {
+        const QValueAxis* axis = TimeAxis(plot);
+        std::vector<double> ticks;
+        for (double k = std::ceil(axis->min() / axis->tickInterval() - 1e-9);
+             k * axis->tickInterval() <= axis->max() + 1e-9; ++k)
+            ticks.push_back(k * axis->tickInterval());
+        return ticks;
+    }
+
     void ExpectChartsFollowTheirSize() {
-        for (TRidePlot* plot : Form.Charts->findChildren<TRidePlot*>()) {
-            SCOPED_TRACE(LeftAxis(plot)->titleText().toStdString());
+        const QList<TRidePlot*> plots = Form.Charts->findChildren<TRidePlot*>();
+        for (qsizetype p = 0; p < plots.size(); ++p) {
+            SCOPED_TRACE("plot " + std::to_string(p));
+            TRidePlot* plot = plots[p];
             const TShot shot = Shot(plot);
             const QRectF area = plot->chart()->plotArea();
             EXPECT_LE(area.right(), plot->viewport()->width());
-            const QValueAxis* time = TimeAxis(plot);
             const std::vector<double> grid = GridColumns(shot, area);
-            for (int k = 0; k < time->tickCount(); ++k) {
-                const double t = time->min() + (time->max() - time->min()) * k / (time->tickCount() - 1);
-                EXPECT_TRUE(Near(grid, XOf(plot, t))) << "no grid line at " << t << " s";
+            std::vector<double> marks{area.left(), area.right()};
+            // Within the area: the chart may leave out a line that rounds past its edge.
+            for (const double t : TimeTicks(plot)) {
+                marks.push_back(XOf(plot, t));
+                if (std::abs(marks.back() - area.left()) > 1 && std::abs(marks.back() - area.right()) > 1) {
+                    EXPECT_TRUE(Near(grid, marks.back())) << "no grid line at " << t << " s";
+                }
             }
-            // No grid line where the axis has no tick; the replay's cursor is one, at the replayed time.
-            const double cursor = Form.Replay.Active() ? XOf(plot, ShownRunTime()) : -10;
-            for (double x : grid) {
-                if (std::abs(x - cursor) <= 2) continue;
-                const double k = (x - area.left()) / area.width() * (time->tickCount() - 1);
-                EXPECT_NEAR(k, std::round(k), 1.5 * (time->tickCount() - 1) / area.width()) << "at " << x;
-            }
+            // No grid line where the axis has no tick.
+            for (const double x : grid)
+                EXPECT_TRUE(std::any_of(marks.begin(), marks.end(), [x](double m) { return std::abs(m - x) <= 2; }))
+                    << "a line at " << x;
         }
         // A peak of the velocity line, drawn where its axes put it.
         TRidePlot* velocity = Plot(0);
@@ -358,6 +382,49 @@ TEST_F(RideChartsResizeTest, PlotsFollowEveryChangeOfTheWindowsSize) {
         QTest::qWait(50);
         ExpectChartsFollowTheirSize();
     }
+}
+
+// Down to the smallest size, at any pixel ratio, every plot has room for its legend and its labelled
+// ticks lie at least a label's height (values) or width (times) apart: fewer ticks, never a cut label.
+TEST_F(RideChartsResizeTest, LabelsHaveRoomDownToTheSmallestSize) {
+    TRideCharts& charts = *Form.Charts;
+    for (const QSize size : {QSize(1000, 760), QSize(900, 600), QSize(1, 1)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        charts.resize(size);
+        QTest::qWait(50);
+        const QList<TRidePlot*> plots = charts.findChildren<TRidePlot*>();
+        for (qsizetype p = 0; p < plots.size(); ++p) {
+            SCOPED_TRACE("plot " + std::to_string(p));
+            TRidePlot* plot = plots[p];
+            EXPECT_GE(plot->width(), plot->minimumSizeHint().width());
+            EXPECT_GE(plot->height(), plot->minimumSizeHint().height());
+            const QFontMetrics metrics(plot->font());
+            const QRectF area = plot->chart()->plotArea();
+            for (QAbstractAxis* axis : plot->chart()->axes()) {
+                const auto* values = static_cast<QValueAxis*>(axis);
+                const bool time = axis->orientation() == Qt::Horizontal;
+                const double pixels = (time ? area.width() : area.height()) / (values->max() - values->min());
+                const double apart = values->tickInterval() * pixels;
+                const double label = time ? metrics.horizontalAdvance(QString::number(values->max(), 'f', 0))
+                                          : metrics.height();
+                EXPECT_GE(apart, label) << (time ? "times" : "values");
+            }
+            EXPECT_GE(TimeTicks(plot).size(), 2u);
+        }
+        EXPECT_LE(charts.minimumSizeHint().height(), 540) << "taller than a 1080-pixel screen at ratio 2";
+    }
+}
+
+// Opened again after it was left larger than the screen, the window lies within the screen's
+// available area.
+TEST_F(RideChartsResizeTest, OpensWithinTheScreensAvailableArea) {
+    Form.Charts->resize(Form.Charts->screen()->availableGeometry().size() * 2);
+    Form.RideChartsClick();
+    ASSERT_FALSE(Form.Charts->isVisible());
+    Form.RideChartsClick();
+    QTest::qWait(50);
+    EXPECT_TRUE(Form.Charts->screen()->availableGeometry().contains(Form.Charts->frameGeometry()))
+        << Form.Charts->frameGeometry().width() << " x " << Form.Charts->frameGeometry().height();
 }
 
 // Moving over the plots shows the values but never changes the window's size.
