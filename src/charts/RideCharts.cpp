@@ -104,6 +104,33 @@ QString Number(double value) {
     return QString::number(value, 'f', std::fabs(value) >= 1000 ? 0 : 2);
 }
 
+// An energy is shown in J, kJ, MJ or GJ, the largest that leaves a magnitude of at least 1.
+struct TEnergyUnit {
+    double Joules;
+    QString Name;
+};
+TEnergyUnit EnergyUnitFor(double magnitude) {
+    static const TEnergyUnit Units[] = {{1e9, QStringLiteral("GJ")},
+                                        {1e6, QStringLiteral("MJ")},
+                                        {1e3, QStringLiteral("kJ")},
+                                        {1, QStringLiteral("J")}};
+    for (const TEnergyUnit& unit : Units)
+        if (std::fabs(magnitude) >= unit.Joules) return unit;
+    return Units[std::size(Units) - 1];
+}
+
+// Three significant digits in the unit that suits the value.
+QString EnergyText(double joules) {
+    const TEnergyUnit unit = EnergyUnitFor(joules);
+    const double value = joules / unit.Joules, magnitude = std::fabs(value);
+    const int decimals = magnitude < 10 ? 2 : magnitude < 100 ? 1 : 0;
+    return QString::number(value, 'f', decimals) + ' ' + unit.Name;
+}
+
+QString Percent(double part, double whole) {
+    return whole > 0 ? QString::number(part / whole * 100, 'f', 1) + " %" : QStringLiteral("-");
+}
+
 void WriteFile(const QString& path, const std::function<bool(QSaveFile&)>& write) {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && write(file) && file.commit()) return;
@@ -124,6 +151,10 @@ struct TRideCharts::TSeries {
 };
 
 struct TRideCharts::TPlot {
+    QString Title;
+    // The plot's unit, a prefix of it chosen for the values shown where it is an energy's.
+    QString Unit;
+    bool Energies = false;
     TRidePlot* View = nullptr;
     QValueAxis* Time = nullptr;
     QValueAxis* Left = nullptr;
@@ -185,18 +216,18 @@ QWidget* TRideCharts::BuildPlots() {
     using R = const TRunReport&;
     using E = const TEnergy&;
     using F = const TRideFrame&;
-    AddPlot(layout, tr("Velocity"), {{tr("Velocity"), Qt::blue, [](R r, E, F) { return r.Velocity; }}},
+    AddPlot(layout, tr("Velocity"), QString(), {{tr("Velocity"), Qt::blue, [](R r, E, F) { return r.Velocity; }}},
             false);
-    AddPlot(layout, tr("Acceleration"),
+    AddPlot(layout, tr("Acceleration"), QString(),
             {{tr("Tangential"), Qt::darkGreen, [](R r, E, F) { return r.AccelTang; }},
              {tr("Normal"), Qt::magenta, [](R r, E, F) { return r.AccelNorm; }}},
             false);
-    AddPlot(layout, tr("G-force"), {{tr("G-force"), Qt::black, [](R r, E, F) { return r.GForce; }}}, false);
-    AddPlot(layout, tr("Height"),
+    AddPlot(layout, tr("G-force"), QString(), {{tr("G-force"), Qt::black, [](R r, E, F) { return r.GForce; }}}, false);
+    AddPlot(layout, tr("Height"), QString(),
             {{tr("Above the ground"), Qt::darkCyan, [](R r, E, F f) { return r.Y - f.Ground; }},
              {tr("Off the track (pixels)"), Qt::red, [](R r, E, F) { return r.FlyHeight; }, true}},
             false);
-    AddPlot(layout, tr("Energy"),
+    AddPlot(layout, tr("Energy"), QStringLiteral("J"),
             {{tr("Kinetic"), Qt::blue, [](R, E e, F) { return e.Kinetic; }},
              {tr("Potential"), Qt::darkGreen, [](R, E e, F) { return e.Potential; }},
              {tr("Total"), Qt::black, [](R, E e, F) { return e.Total(); }},
@@ -221,13 +252,17 @@ QWidget* TRideCharts::BuildPlots() {
     return FPlotsWidget;
 }
 
-void TRideCharts::AddPlot(QLayout* layout, const QString& title, std::vector<TSeries> series, bool timeAxis) {
+void TRideCharts::AddPlot(QLayout* layout, const QString& title, const QString& unit, std::vector<TSeries> series,
+                          bool timeAxis) {
     auto* chart = new QChart;
     // The view's white shows through: the chart's own background lags behind a fixed plot area.
     chart->setBackgroundVisible(false);
     chart->setMargins(QMargins(0, 0, 0, 0));
     chart->legend()->hide();
     TPlot plot;
+    plot.Title = title;
+    plot.Unit = unit;
+    plot.Energies = timeAxis;
     plot.Time = new QValueAxis(chart);
     UseRoundTicks(plot.Time);
     chart->addAxis(plot.Time, Qt::AlignBottom);
@@ -250,7 +285,7 @@ void TRideCharts::AddPlot(QLayout* layout, const QString& title, std::vector<TSe
         s.Line->attachAxis(s.RightAxis ? plot.Right : plot.Left);
     }
     plot.View = new TRidePlot(chart, timeAxis, FPlotsWidget);
-    plot.View->SetCaption(title);
+    plot.View->SetCaption(Caption(plot, plot.Unit));
     for (TSeries& s : series)
         plot.View->AddLine(s.Line, plot.Time, s.RightAxis ? plot.Right : plot.Left);
     plot.Series = std::move(series);
@@ -271,9 +306,9 @@ QWidget* TRideCharts::BuildEnergyPanel() {
     auto* panel = new QWidget(this);
     auto* layout = new QVBoxLayout(panel);
     auto* chart = new QChart;
+    FEnergyChart = chart;
     chart->setBackgroundRoundness(0);
     chart->legend()->hide();
-    chart->setTitle(tr("Energy"));
     FEnergyBars = new QBarSet(tr("Energy"), chart);
     FEnergyBars->append(QList<qreal>(4, 0));
     auto* bars = new QHorizontalBarSeries(chart);
@@ -295,7 +330,14 @@ QWidget* TRideCharts::BuildEnergyPanel() {
     FTotals = new QLabel(panel);
     FTotals->setObjectName(QStringLiteral("EnergyTotals"));
     FTotals->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    FTotals->setWordWrap(true);
     layout->addWidget(FTotals);
+    auto* units = new QLabel(tr("Energies in joules: the mass of cart in kg, a world unit taken as a metre. "
+                                "Shares are of the energy put in: at the start and by the chain lift."),
+                             panel);
+    units->setObjectName(QStringLiteral("EnergyUnits"));
+    units->setWordWrap(true);
+    layout->addWidget(units);
     return panel;
 }
 
@@ -415,6 +457,11 @@ void TRideCharts::RedrawPlots(bool newValues) {
             SetRange(plot.Time, FStart, FEnd, TickStep(FStart, FEnd, timeIntervals, plot.View->TimeTicksRoom()));
         changed = FitAxis(plot.Left, low[0], high[0], room) || changed;
         if (plot.Right) changed = FitAxis(plot.Right, low[1], high[1], room) || changed;
+        if (plot.Energies) {
+            const TEnergyUnit unit = EnergyUnitFor(std::max(std::fabs(plot.Left->min()), std::fabs(plot.Left->max())));
+            plot.View->SetValueDivisor(unit.Joules);
+            plot.View->SetCaption(Caption(plot, unit.Name));
+        }
         if (!changed) continue;
         if (plot.Left == FGAxis) RedrawBands(FStart, FEnd, plot.Left->min(), plot.Left->max());
         plot.View->MarkChartChanged();
@@ -435,25 +482,46 @@ void TRideCharts::RedrawEnergy() {
     const TEnergy& e = FCursor && *FCursor < entries.size() ? entries[*FCursor] : entries.back();
     const double values[] = {e.Kinetic, e.Potential, e.Chain, e.Lost};
     double low = 0, high = 0;
-    for (int k = 0; k < 4; ++k) {
-        FEnergyBars->replace(k, values[k]);
-        low = std::min(low, values[k]);
-        high = std::max(high, values[k]);
+    for (const double v : values) {
+        low = std::min(low, v);
+        high = std::max(high, v);
     }
-    FitAxis(FEnergyAxis, low, high, 3, 2);
+    const TEnergyUnit unit = EnergyUnitFor(std::max(-low, high));
+    for (int k = 0; k < 4; ++k)
+        FEnergyBars->replace(k, values[k] / unit.Joules);
+    FEnergyChart->setTitle(tr("Energy, %1").arg(unit.Name));
+    FitAxis(FEnergyAxis, low / unit.Joules, high / unit.Joules, 3, 2);
     FTotals->setText(EnergyTotals(e));
 }
 
+// Every share is of the energy put in, so that none is above 100 %: the chain's work can be many times
+// the energy at the start. The steps' integration may gain a little energy, which shows as a negative
+// loss; it is named for what it is, and the shares are of what the train then has.
 QString TRideCharts::EnergyTotals(const TEnergy& e) const {
     const double start = FEnergy.Entries().front().Total();
-    const auto line = [start](const QString& name, double value) {
-        const QString share = start > 0 ? QString::number(value / start * 100, 'f', 1) + " %" : "-";
-        return name + ": " + Number(value) + " (" + share + ")";
+    const double putIn = start + e.Chain, whole = std::max<double>(putIn, e.Total());
+    const auto line = [whole](const QString& name, double value) {
+        return name + ": " + EnergyText(value) + " (" + Percent(value, whole) + ")";
     };
-    return QStringList{line(tr("Kinetic"), e.Kinetic), line(tr("Potential"), e.Potential),
-                       line(tr("Total"), e.Total()), line(tr("Chain work"), e.Chain),
-                       line(tr("Lost"), e.Lost)}
-        .join('\n');
+    QStringList lines{tr("Put in: %1 (at the start %2, chain work %3)")
+                          .arg(EnergyText(putIn), EnergyText(start), EnergyText(e.Chain)),
+                      line(tr("Kinetic"), e.Kinetic), line(tr("Potential"), e.Potential),
+                      line(tr("Total"), e.Total())};
+    if (e.Lost >= 0)
+        lines << line(tr("Lost to friction and brakes"), e.Lost);
+    else
+        lines << tr("Lost: none; %1 (%2) gained by the steps' integration drift, not by the ride")
+                     .arg(EnergyText(-e.Lost), Percent(-e.Lost, whole));
+    return lines.join('\n');
+}
+
+QString TRideCharts::Caption(const TPlot& plot, const QString& unit) {
+    return unit.isEmpty() ? plot.Title : plot.Title + ", " + unit;
+}
+
+QString TRideCharts::ValueText(const TPlot& plot, double value) {
+    if (plot.Energies) return EnergyText(value);
+    return plot.Unit.isEmpty() ? Number(value) : Number(value) + ' ' + plot.Unit;
 }
 
 QString TRideCharts::ReadoutAt(double time) const {
@@ -463,8 +531,8 @@ QString TRideCharts::ReadoutAt(double time) const {
     QStringList parts{tr("Time") + " " + QString::number(rows[i].RunTime, 'f', 2) + " s"};
     for (const TPlot& plot : FPlots)
         for (const TSeries& s : plot.Series)
-            if (i < s.Values.size()) parts << s.Name + " " + Number(s.Values[i]);
-    return parts.join("   ");
+            if (i < s.Values.size()) parts << s.Name + " " + ValueText(plot, s.Values[i]);
+    return parts.join('\n');
 }
 
 void TRideCharts::ShowHover(std::optional<double> time, QPoint at) {

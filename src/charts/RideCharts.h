@@ -14,6 +14,7 @@
 #include <vector>
 
 class QBarSet;
+class QChart;
 class QLabel;
 class QLineSeries;
 class QValueAxis;
@@ -61,7 +62,13 @@ class TRideCharts : public QMainWindow {
     void KeepWithinScreen();
     QWidget* BuildPlots();
     QWidget* BuildEnergyPanel();
-    void AddPlot(QLayout* layout, const QString& title, std::vector<TSeries> series, bool timeAxis);
+    // The plot with the time axis is the energies'.
+    void AddPlot(QLayout* layout, const QString& title, const QString& unit, std::vector<TSeries> series,
+                 bool timeAxis);
+    // The plot's title with its unit, for its legend.
+    static QString Caption(const TPlot& plot, const QString& unit);
+    // A value of the plot with its unit.
+    static QString ValueText(const TPlot& plot, double value);
     void RefreshWhenChanged();
     void UpdateValues();
     void RedrawPlots(bool newValues);
@@ -89,6 +96,7 @@ class TRideCharts : public QMainWindow {
     // The G-force bands: low alarm, low warning, high warning, high alarm.
     std::vector<QLineSeries*> FBandEdges;
     QValueAxis* FGAxis = nullptr;
+    QChart* FEnergyChart = nullptr;
     QBarSet* FEnergyBars = nullptr;
     QValueAxis* FEnergyAxis = nullptr;
     QLabel* FTotals = nullptr;

@@ -76,7 +76,7 @@ TEST_F(RideChartsTest, ViewMenuAndCtrlGOpenAndCloseTheWindow) {
 // Open at the exit: open again at the next start-up, at the same size; closed: stays closed.
 TEST_F(RideChartsTest, RemembersWhetherItWasOpenAndItsSize) {
     StartUp();
-    OpenCharts().resize(780, 560);
+    OpenCharts().resize(790, 560);
     // The program's exit: the charts go with their window, open.
     Dialogs.Answers = {TModalResult::No};
     Form.close();
@@ -89,7 +89,7 @@ TEST_F(RideChartsTest, RemembersWhetherItWasOpenAndItsSize) {
     auto next = startUp();
     ASSERT_NE(next->Charts, nullptr);
     EXPECT_TRUE(next->Charts->isVisible());
-    EXPECT_EQ(next->Charts->size(), QSize(780, 560));
+    EXPECT_EQ(next->Charts->size(), QSize(790, 560));
     next->Charts->close();
     next = startUp();
     EXPECT_EQ(next->Charts, nullptr);
@@ -193,6 +193,57 @@ TEST_F(RideChartsTest, DecimationKeepsThePeaksOfALongRide) {
         EXPECT_GE(points.size(), static_cast<qsizetype>(width * 6999.93 / charts.ShownEnd()) - 1);
         EXPECT_TRUE(
             std::any_of(points.begin(), points.end(), [&](const QPointF& p) { return p.y() == peak; }));
+    }
+}
+
+// The energy panel at a glance: values in J with a prefix, shares of the energy put in that never pass
+// 100 %, and a gain that the steps' integration made up named as such instead of a negative loss.
+TEST_F(RideChartsTest, EnergyPanelReadsAtAGlance) {
+    // The chain lifts the train, then it speeds up on the flat: energy from nowhere.
+    TRideRecorder ride;
+    ride.Clear({32, 0, 0});
+    for (int i = 0; i < 200; ++i) {
+        TRunReport row;
+        row.RunTime = static_cast<float>(i * 0.07);
+        row.OnChain = i < 100;
+        row.Y = static_cast<float>(std::min(i, 99));
+        row.Velocity = i < 100 ? 5 : 5 + static_cast<float>(i - 100) * 0.2f;
+        ride.Append(row, {});
+    }
+    TRideCharts charts(
+        ride, [] { return 1000.0f; }, nullptr, nullptr);
+    charts.show();
+    QCoreApplication::processEvents();
+    charts.Refresh();
+    const auto totals = [&] { return charts.findChild<QLabel*>("EnergyTotals")->text(); };
+    const struct {
+        const char* Name;
+        size_t Row;
+        bool Gained;
+    } moments[] = {{"on the chain", 50, false}, {"at its top", 100, false}, {"speeding up", 199, true}};
+    for (const auto& [name, row, gained] : moments) {
+        SCOPED_TRACE(name);
+        charts.ShowCursor(row);
+        const QString text = totals();
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(charts.Energy().Entries()[row].Lost < 0, gained);
+        EXPECT_FALSE(text.contains("e+")) << "no exponents";
+        EXPECT_FALSE(text.contains(": -")) << "no bare negative energy";
+        EXPECT_EQ(text.contains("gained by the steps' integration drift"), gained);
+        const QRegularExpression energy("(-?[0-9.]+) [kMG]?J");
+        EXPECT_GE(text.count(energy), 6);
+        for (const QRegularExpressionMatch& share : QRegularExpression("\\((-?[0-9.]+) %\\)").globalMatch(text)) {
+            EXPECT_GE(share.captured(1).toDouble(), 0);
+            EXPECT_LE(share.captured(1).toDouble(), 100);
+        }
+    }
+    EXPECT_TRUE(charts.findChild<QLabel*>("EnergyUnits")->text().contains("kg"));
+    // The bars and the energy plot name their unit, and their labels count in it.
+    for (QChartView* view : charts.findChildren<QChartView*>()) {
+        if (qobject_cast<TRidePlot*>(view)) continue;
+        EXPECT_EQ(view->chart()->title(), "Energy, MJ");
+        const auto* axis = static_cast<QValueAxis*>(view->chart()->axes(Qt::Horizontal).first());
+        EXPECT_LT(std::max(std::fabs(axis->min()), std::fabs(axis->max())), 1000);
     }
 }
 
