@@ -32,7 +32,8 @@ TRideFrame RideFrameOf(const TCoaster& c) {
     float lowest = c.ScreenTop;
     for (int32_t i = 0; i < c.PathCount; ++i)
         lowest = std::max(lowest, c.Path[static_cast<size_t>(i)].Y);
-    return {c.GetGravity(), c.WorldBottom, c.PathCount > 0 ? c.ScreenToWorld(0, lowest).y : c.WorldBottom};
+    return {c.GetGravity(), c.WorldBottom, c.PathCount > 0 ? c.ScreenToWorld(0, lowest).y : c.WorldBottom,
+            c.Scale};
 }
 
 TReplayStep ReplayStepOf(const TCoaster& c) {

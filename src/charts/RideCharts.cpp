@@ -39,13 +39,17 @@ using TValueOf = float (*)(const TRunReport&, const TEnergy&, const TRideFrame&)
 struct TBandSpec {
     QColor Colour;
     double From, To;
+    // The legend's name of the band's colour, which marks a low and a high band alike.
+    QString Name;
 };
 constexpr double Unbounded = std::numeric_limits<double>::infinity();
+const QString AlarmBands = QStringLiteral("over %1 g or under %2 g").arg(GHighAlarm).arg(GLowAlarm);
+const QString WarningBands = QStringLiteral("over %1 g or under %2 g").arg(GHighWarning).arg(GLowWarning);
 const TBandSpec Bands[] = {
-    {QColor(0xFF, 0x00, 0x00, 0x50), -Unbounded, GLowAlarm},
-    {QColor(0xFF, 0xFF, 0x00, 0x70), GLowAlarm, GLowWarning},
-    {QColor(0xFF, 0xFF, 0x00, 0x70), GHighWarning, GHighAlarm},
-    {QColor(0xFF, 0x00, 0x00, 0x50), GHighAlarm, Unbounded},
+    {QColor(0xFF, 0x00, 0x00, 0x50), -Unbounded, GLowAlarm, AlarmBands},
+    {QColor(0xFF, 0xFF, 0x00, 0x70), GLowAlarm, GLowWarning, WarningBands},
+    {QColor(0xFF, 0xFF, 0x00, 0x70), GHighWarning, GHighAlarm, WarningBands},
+    {QColor(0xFF, 0x00, 0x00, 0x50), GHighAlarm, Unbounded, AlarmBands},
 };
 
 // The round step at or above Rough: 1, 2 or 5 times a power of ten.
@@ -170,6 +174,7 @@ TRideCharts::TRideCharts(const TRideRecorder& ride, std::function<float()> train
     BuildMenus();
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 4, 4, 4);
     auto* splitter = new QSplitter(Qt::Horizontal, central);
     splitter->addWidget(BuildPlots());
     splitter->addWidget(BuildEnergyPanel());
@@ -216,16 +221,21 @@ QWidget* TRideCharts::BuildPlots() {
     using R = const TRunReport&;
     using E = const TEnergy&;
     using F = const TRideFrame&;
-    AddPlot(layout, tr("Velocity"), QString(), {{tr("Velocity"), Qt::blue, [](R r, E, F) { return r.Velocity; }}},
-            false);
-    AddPlot(layout, tr("Acceleration"), QString(),
+    const QString length = tr("world units");
+    AddPlot(layout, tr("Velocity"), tr("world units/s"),
+            {{tr("Velocity"), Qt::blue, [](R r, E, F) { return r.Velocity; }}}, false);
+    AddPlot(layout, tr("Acceleration"), tr("world units/s²"),
             {{tr("Tangential"), Qt::darkGreen, [](R r, E, F) { return r.AccelTang; }},
              {tr("Normal"), Qt::magenta, [](R r, E, F) { return r.AccelNorm; }}},
             false);
-    AddPlot(layout, tr("G-force"), QString(), {{tr("G-force"), Qt::black, [](R r, E, F) { return r.GForce; }}}, false);
-    AddPlot(layout, tr("Height"), QString(),
+    AddPlot(layout, tr("G-force"), QStringLiteral("g"),
+            {{tr("G-force"), Qt::black, [](R r, E, F) { return r.GForce; }}}, false);
+    // The run values show the height off the track in pixels, the unit of its setting; here it is in
+    // the world's units, as the other heights.
+    AddPlot(layout, tr("Height"), length,
             {{tr("Above the ground"), Qt::darkCyan, [](R r, E, F f) { return r.Y - f.Ground; }},
-             {tr("Off the track (pixels)"), Qt::red, [](R r, E, F) { return r.FlyHeight; }, true}},
+             {tr("Off the track (right)"), Qt::red,
+              [](R r, E, F f) { return ToWorld(r.FlyHeight, f.Scale); }, true}},
             false);
     AddPlot(layout, tr("Energy"), QStringLiteral("J"),
             {{tr("Kinetic"), Qt::blue, [](R, E e, F) { return e.Kinetic; }},
@@ -237,6 +247,8 @@ QWidget* TRideCharts::BuildPlots() {
     // The G-force plot carries the warning bands under its line.
     QChart* g = FPlots[2].View->chart();
     FGAxis = FPlots[2].Left;
+    for (const TBandSpec& band : {Bands[1], Bands[0]})
+        FPlots[2].View->AddLegendEntry(band.Name, band.Colour);
     for (const TBandSpec& band : Bands) {
         auto* lower = new QLineSeries(g);
         auto* upper = new QLineSeries(g);
@@ -325,18 +337,18 @@ QWidget* TRideCharts::BuildEnergyPanel() {
     chart->addAxis(FEnergyAxis, Qt::AlignBottom);
     bars->attachAxis(FEnergyAxis);
     auto* view = new QChartView(chart, panel);
-    view->setMinimumWidth(260);
+    view->setMinimumWidth(240);
     layout->addWidget(view, 1);
     FTotals = new QLabel(panel);
     FTotals->setObjectName(QStringLiteral("EnergyTotals"));
     FTotals->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    FTotals->setWordWrap(true);
     layout->addWidget(FTotals);
-    auto* units = new QLabel(tr("Energies in joules: the mass of cart in kg, a world unit taken as a metre. "
-                                "Shares are of the energy put in: at the start and by the chain lift."),
+    // In lines of their own: a wrapped label in the splitter would get the height of one.
+    auto* units = new QLabel(tr("In joules: the mass of cart in kg,\n"
+                                "a world unit taken as a metre.\n"
+                                "Shares are of the energy put in."),
                              panel);
     units->setObjectName(QStringLiteral("EnergyUnits"));
-    units->setWordWrap(true);
     layout->addWidget(units);
     return panel;
 }
@@ -503,15 +515,17 @@ QString TRideCharts::EnergyTotals(const TEnergy& e) const {
     const auto line = [whole](const QString& name, double value) {
         return name + ": " + EnergyText(value) + " (" + Percent(value, whole) + ")";
     };
-    QStringList lines{tr("Put in: %1 (at the start %2, chain work %3)")
-                          .arg(EnergyText(putIn), EnergyText(start), EnergyText(e.Chain)),
-                      line(tr("Kinetic"), e.Kinetic), line(tr("Potential"), e.Potential),
+    QStringList lines{tr("Put in: %1").arg(EnergyText(putIn)),
+                      "   " + tr("at the start: %1").arg(EnergyText(start)),
+                      "   " + line(tr("by the chain lift"), e.Chain),
+                      line(tr("Kinetic"), e.Kinetic),
+                      line(tr("Potential"), e.Potential),
                       line(tr("Total"), e.Total())};
     if (e.Lost >= 0)
-        lines << line(tr("Lost to friction and brakes"), e.Lost);
+        lines << line(tr("Lost"), e.Lost) << "   " + tr("to friction and the brakes");
     else
-        lines << tr("Lost: none; %1 (%2) gained by the steps' integration drift, not by the ride")
-                     .arg(EnergyText(-e.Lost), Percent(-e.Lost, whole));
+        lines << tr("Lost: none") << "   " + tr("%1 (%2) gained by the steps'").arg(EnergyText(-e.Lost), Percent(-e.Lost, whole))
+              << "   " + tr("integration drift, not by the ride");
     return lines.join('\n');
 }
 

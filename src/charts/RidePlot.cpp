@@ -12,6 +12,7 @@ namespace {
 constexpr int LabelGap = 4, EntryGap = 16;
 // The widest time label that the time axis makes room for.
 const QString WidestTime = QStringLiteral("000.00");
+const char* const TimeTitle = QT_TRANSLATE_NOOP("TRidePlot", "Run time, s");
 
 // Where a value's labelled ticks are: every Step from the first multiple of it at or above Low.
 std::vector<double> TicksOf(const QValueAxis* axis) {
@@ -52,7 +53,7 @@ TRidePlot::TRidePlot(QChart* chart, bool showsTimeAxis, QWidget* parent)
 // resizes the chart, and the layout is run again for a chart already laid out at this size.
 void TRidePlot::resizeEvent(QResizeEvent* event) {
     const QSize size = event->size();
-    const int bottom = BottomMargin + (FShowsTimeAxis ? AxisHeight : 0);
+    const int bottom = BottomHeight();
     chart()->setPlotArea(QRectF(LeftMargin, LegendHeight, std::max(1, size.width() - LeftMargin - RightMargin),
                                 std::max(1, size.height() - LegendHeight - bottom)));
     QChartView::resizeEvent(event);
@@ -81,6 +82,16 @@ void TRidePlot::SetValueDivisor(double divisor) {
     MarkChartChanged();
 }
 
+QStringList TRidePlot::Words() const {
+    QStringList words{FCaption};
+    for (const TLine& line : NamedLines())
+        words << line.Legend->name();
+    for (const auto& area : FAreas)
+        words << area.first;
+    if (FShowsTimeAxis) words << tr(TimeTitle);
+    return words;
+}
+
 // A label needs its own height and as much again between it and the next.
 int TRidePlot::ValueTicksRoom() const {
     const int spacing = 2 * QFontMetrics(font()).height();
@@ -96,9 +107,13 @@ int TRidePlot::TimeTicksRoom() const {
 // labelled values.
 QSize TRidePlot::minimumSizeHint() const {
     const QFontMetrics metrics(font());
-    const int bottom = BottomMargin + (FShowsTimeAxis ? AxisHeight : 0);
+    const int bottom = BottomHeight();
     const int area = 3 * (metrics.horizontalAdvance(WidestTime) + 2 * EntryGap);
     return {LeftMargin + std::max(LegendWidth(), area + RightMargin), LegendHeight + bottom + 3 * metrics.height()};
+}
+
+int TRidePlot::BottomHeight() const {
+    return BottomMargin + (FShowsTimeAxis ? 2 * (QFontMetrics(font()).height() + LabelGap) : 0);
 }
 
 int TRidePlot::PlotWidth() const {
@@ -217,10 +232,15 @@ void TRidePlot::DrawLegend(QPainter& painter) const {
         painter.drawText(x, baseline, name);
         x += metrics.horizontalAdvance(name) + EntryGap;
     };
-    for (const TLine& line : FLines)
+    for (const TLine& line : NamedLines())
         entry(line.Legend->name(), line.Legend->pen().color());
     for (const auto& [name, colour] : FAreas)
         entry(name, colour);
+}
+
+// The caption names the line of a plot of one line.
+std::span<const TRidePlot::TLine> TRidePlot::NamedLines() const {
+    return FLines.size() == 1 ? std::span<const TLine>() : std::span<const TLine>(FLines);
 }
 
 int TRidePlot::LegendWidth() const {
@@ -229,7 +249,7 @@ int TRidePlot::LegendWidth() const {
     bold.setBold(true);
     int width = FCaption.isEmpty() ? 0 : QFontMetrics(bold).horizontalAdvance(FCaption) + EntryGap;
     const int square = metrics.ascent() - 2 + LabelGap;
-    for (const TLine& line : FLines)
+    for (const TLine& line : NamedLines())
         width += square + metrics.horizontalAdvance(line.Legend->name()) + EntryGap;
     for (const auto& area : FAreas)
         width += square + metrics.horizontalAdvance(area.first) + EntryGap;
@@ -270,6 +290,9 @@ void TRidePlot::DrawTickLabels(QPainter& painter) const {
         painter.drawText(QRect(left, static_cast<int>(area.bottom()) + LabelGap, w, metrics.height()),
                          Qt::AlignCenter, text);
     }
+    painter.drawText(QRectF(area.left(), area.bottom() + 2 * LabelGap + metrics.height(), area.width(),
+                            metrics.height()),
+                     Qt::AlignCenter, tr(TimeTitle));
 }
 
 void TRidePlot::MarkChartChanged() {

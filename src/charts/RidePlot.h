@@ -11,6 +11,7 @@
 #include <QPointF>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 class QLineSeries;
@@ -23,7 +24,6 @@ class TRidePlot : public QChartView {
     // The plot areas of all plots line up: fixed margins around them, in pixels, the top one for the
     // legend.
     static constexpr int LeftMargin = 48, RightMargin = 40, LegendHeight = 20, BottomMargin = 6;
-    static constexpr int AxisHeight = 22;
 
     TRidePlot(QChart* chart, bool showsTimeAxis, QWidget* parent);
 
@@ -33,6 +33,8 @@ class TRidePlot : public QChartView {
     void AddLegendEntry(const QString& name, const QColor& colour);
     // The left axis's labels show its values divided by Divisor (an energy in kJ or MJ).
     void SetValueDivisor(double divisor);
+    // The words the plot draws: its caption, its legend's names and the time axis's title.
+    QStringList Words() const;
     // How many labelled ticks the value axes and the time axis have room for, at least two.
     int ValueTicksRoom() const;
     int TimeTicksRoom() const;
@@ -81,9 +83,12 @@ class TRidePlot : public QChartView {
         QValueAxis* Values;
         QList<QPointF> Points;
     };
+    std::span<const TLine> NamedLines() const;
     void DrawLine(QPainter& painter, const TLine& line) const;
     void DrawLegend(QPainter& painter) const;
     int LegendWidth() const;
+    // Below the plot area of the plot with the time axis: a row of labels and the axis's title.
+    int BottomHeight() const;
     void DrawTickLabels(QPainter& painter) const;
 
     void DrawOver(QPainter& painter) const;

@@ -16,11 +16,13 @@ struct TReplayStep {
 };
 
 // The measures of a ride fixed at its reset: gravity (world units per second squared), the ground (the
-// world's bottom) and the lowest point of the track path, in world units.
+// world's bottom) and the lowest point of the track path, in world units, and the view's pixels per
+// world unit (the rows' height off the track is in pixels).
 struct TRideFrame {
     float Gravity = 0;
     float Ground = 0;
     float Lowest = 0;
+    float Scale = 1;
 };
 
 class TRideRecorder {

@@ -167,9 +167,10 @@ TEST_F(ReplayTest, PressAndDragOnTheTimeAxisMoveTheCursor) {
     QApplication::sendEvent(axisPlot->viewport(), &move);
     const size_t dragged = rowAt(0.75);
     QTest::mouseRelease(axisPlot->viewport(), Qt::LeftButton, {}, QPoint(xAt(0.75), y));
-    // Within a row of the time at that fraction of the axis.
+    // Within a row of the time at the pixel pressed, near that fraction of the axis.
     const auto expected = [&](double fraction) {
-        return static_cast<double>(Form.Ride.RowNear(fraction * charts.ShownEnd()));
+        const double at = (xAt(fraction) - area.left()) / area.width();
+        return static_cast<double>(Form.Ride.RowNear(at * charts.ShownEnd()));
     };
     EXPECT_NEAR(static_cast<double>(pressed), expected(0.25), 1);
     EXPECT_NEAR(static_cast<double>(dragged), expected(0.75), 1);

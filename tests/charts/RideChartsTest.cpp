@@ -132,7 +132,7 @@ TEST_F(RideChartsTest, ReadoutShowsTheValuesOfTheRowUnderTheMouse) {
         {"Tangential", row.AccelTang},
         {"Normal", row.AccelNorm},
         {"G-force", row.GForce},
-        {"Off the track \\(pixels\\)", row.FlyHeight},
+        {"Off the track \\(right\\)", row.FlyHeight / Coaster().Scale},
     };
     for (const auto& [name, value] : values) {
         SCOPED_TRACE(name);
@@ -140,6 +140,38 @@ TEST_F(RideChartsTest, ReadoutShowsTheValuesOfTheRowUnderTheMouse) {
         ASSERT_TRUE(m.hasMatch()) << readout.toStdString();
         EXPECT_NEAR(m.captured(1).toDouble(), value, 0.005);
     }
+}
+
+// Every plot names its quantity with its unit, the G-force bands are named, the time axis has a title,
+// and the readout gives each value with its unit; heights are all in world units.
+TEST_F(RideChartsTest, PlotsAndReadoutNameTheirUnits) {
+    StartUp();
+    TRideCharts& charts = OpenCharts();
+    charts.Refresh();
+    const QList<TRidePlot*> plots = charts.findChildren<TRidePlot*>();
+    ASSERT_EQ(plots.size(), 5);
+    const std::vector<QStringList> words = {
+        {"Velocity, world units/s"},
+        {"Acceleration, world units/s²", "Tangential", "Normal"},
+        {"G-force, g", "over 4.5 g or under -2 g", "over 6 g or under -3 g"},
+        {"Height, world units", "Above the ground", "Off the track (right)"},
+        {"Energy, MJ", "Kinetic", "Potential", "Total", "Chain work", "Lost", "Run time, s"},
+    };
+    for (qsizetype p = 0; p < plots.size(); ++p)
+        EXPECT_EQ(plots[p]->Words(), words[static_cast<size_t>(p)]);
+    HoverAt(plots[0], 0.3);
+    const QString readout = charts.findChild<QLabel*>("Readout")->text();
+    const char* const units[] = {"Time \\S+ s",
+                                 "Velocity \\S+ world units/s",
+                                 "Tangential \\S+ world units/s²",
+                                 "G-force \\S+ g",
+                                 "Above the ground \\S+ world units",
+                                 "Off the track \\(right\\) \\S+ world units",
+                                 "Kinetic \\S+ [kMG]?J",
+                                 "Lost \\S+ [kMG]?J"};
+    for (const char* unit : units)
+        EXPECT_TRUE(readout.contains(QRegularExpression(QString("^") + unit + "$", QRegularExpression::MultilineOption)))
+            << unit << " in " << readout.toStdString();
 }
 
 TEST_F(RideChartsTest, DragAndWheelZoomAndResetZoomShowsTheWholeRide) {
@@ -229,7 +261,7 @@ TEST_F(RideChartsTest, EnergyPanelReadsAtAGlance) {
         EXPECT_EQ(charts.Energy().Entries()[row].Lost < 0, gained);
         EXPECT_FALSE(text.contains("e+")) << "no exponents";
         EXPECT_FALSE(text.contains(": -")) << "no bare negative energy";
-        EXPECT_EQ(text.contains("gained by the steps' integration drift"), gained);
+        EXPECT_EQ(text.contains("gained by the steps'\n   integration drift"), gained);
         const QRegularExpression energy("(-?[0-9.]+) [kMG]?J");
         EXPECT_GE(text.count(energy), 6);
         for (const QRegularExpressionMatch& share : QRegularExpression("\\((-?[0-9.]+) %\\)").globalMatch(text)) {
