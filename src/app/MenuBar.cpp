@@ -105,7 +105,8 @@ void TForm1::CreateMenus() {
     CreateRideMenu();
     AddItem(HelpMenu, tr("&About"), QKeySequence(), [this] { AboutClick(); });
     AddItem(HelpMenu, tr("&Sample tracks…"), QKeySequence(), [this] { SampleTracksClick(); });
-    installEventFilter(new TShortcutGuard(this));
+    // Of every window: the window's shortcuts work from the charts too.
+    qApp->installEventFilter(new TShortcutGuard(this));
 }
 
 void TForm1::CreateFileMenu() {
@@ -121,6 +122,7 @@ void TForm1::CreateFileMenu() {
     AddItem(FileMenu, tr("&Quit"), Qt::CTRL | Qt::Key_Q, [this] { close(); });
 }
 
+// The ride's keys work from the charts window too.
 void TForm1::CreateRideMenu() {
     AddItem(RideMenu, tr("&Start"), Qt::Key_F5, [this] { StartBtnClick(); });
     AddItem(RideMenu, tr("&Pause"), QKeySequence(), [this] { StopBtnClick(); });
@@ -130,6 +132,8 @@ void TForm1::CreateRideMenu() {
     RideMenu->addSeparator();
     AddItem(RideMenu, tr("Ride rep&ort"), Qt::CTRL | Qt::SHIFT | Qt::Key_R,
             [this] { ShowRideReport(*this); });
+    for (QAction* item : RideMenu->actions())
+        item->setShortcutContext(Qt::ApplicationShortcut);
 }
 
 // Read afresh at every opening: another window of the program may have changed the list.

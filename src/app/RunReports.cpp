@@ -62,6 +62,7 @@ void TForm1::ReportValues() {
     Ride.Append(r, ReplayStepOf(*Coaster));
     const QLocale locale;
     ShowRunValues(locale, r);
+    KeepCartInSight();
     // The extremes cover the start values and the ride from the end of the chain lift to the start of
     // the end-of-track braking.
     if (r.RunTime == 0 || (!Coaster->OnChain && Coaster->CartPos.X < Coaster->TrackEndX))

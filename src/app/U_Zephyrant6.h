@@ -205,6 +205,8 @@ class TForm1 : public QMainWindow {
     void CreateChartsItem();
     // Opens the charts window at start-up when it was open at the last exit.
     void RestoreRideCharts();
+    void ShowRideCharts();
+    void KeepCartInSight();
     // At the exit: an open charts window stays open for the next start-up, where it is now.
     void KeepRideChartsPlace();
     TRideCharts& RideCharts();

@@ -40,6 +40,10 @@ class RideChartsTest : public ChartsTest {
         return ItemNamed(Form.Charts->menuBar()->actions(), text);
     }
     TRidePlot* Plot(int k) { return Form.Charts->findChildren<TRidePlot*>()[k]; }
+    // Activation reaches the window at the event processing.
+    static bool BecomesActive(QWidget* window) {
+        return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+    }
     int XAt(TRidePlot* plot, double fraction) {
         const QRectF area = plot->chart()->plotArea();
         return static_cast<int>(area.left() + fraction * area.width());
@@ -63,14 +67,35 @@ TEST_F(RideChartsTest, ViewMenuAndCtrlGOpenAndCloseTheWindow) {
     EXPECT_TRUE(Form.Charts->isVisible());
     EXPECT_EQ(Form.Charts->windowTitle(), "Ride charts");
     EXPECT_TRUE(item->isChecked());
+    // Opened, the charts are the active window, which the key closes.
+    ASSERT_TRUE(BecomesActive(Form.Charts));
     QTest::keyClick(&Form, Qt::Key_G, Qt::ControlModifier);
     EXPECT_FALSE(Form.Charts->isVisible());
     EXPECT_FALSE(item->isChecked());
+    ASSERT_TRUE(BecomesActive(&Form)) << "the main window has the keys again";
     QTest::keyClick(&Form, Qt::Key_G, Qt::ControlModifier);
     EXPECT_TRUE(Form.Charts->isVisible());
     // From the charts window too.
+    ASSERT_TRUE(BecomesActive(Form.Charts));
     QTest::keyClick(Form.Charts, Qt::Key_G, Qt::ControlModifier);
     EXPECT_FALSE(Form.Charts->isVisible());
+}
+
+// Ctrl+G brings charts that lie behind the main window to the front, and closes them only when they
+// are the active window, as a show/hide toggle does.
+TEST_F(RideChartsTest, CtrlGRaisesChartsBehindAndClosesActiveOnes) {
+    StartUp();
+    TRideCharts& charts = OpenCharts();
+    ASSERT_TRUE(BecomesActive(&charts));
+    Form.activateWindow();
+    ASSERT_TRUE(BecomesActive(&Form));
+    QTest::keyClick(&Form, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(charts.isVisible());
+    EXPECT_TRUE(BecomesActive(&charts)) << "brought to the front";
+    EXPECT_TRUE(ChartsItem()->isChecked());
+    QTest::keyClick(&charts, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_FALSE(charts.isVisible());
+    EXPECT_FALSE(ChartsItem()->isChecked());
 }
 
 // Open at the exit: open again at the next start-up, at the same size; closed: stays closed.
