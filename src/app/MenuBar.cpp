@@ -174,11 +174,10 @@ void TForm1::AboutClick() {
 
 void TForm1::ExportRideDataClick() {
     if (!Coaster) return;
-    const TFileDialogRequest request{CsvFilter, ExportFolder(),
-                                     QFileInfo(TrackFileName).completeBaseName() + ".csv",
+    const TFileDialogRequest request{CsvFilter, QString(), QFileInfo(TrackFileName).completeBaseName() + ".csv",
                                      QStringLiteral("csv"), false};
     QString path;
-    if (!TDialogs::Current().SaveFile(request, path)) return;
+    if (!AskSavePath(request, path)) return;
     const std::string csv = RideCsv(Ride.Rows());
     TFileStream stream(path, TFileMode::Create);
     stream.WriteBuffer(csv.data(), static_cast<int64_t>(csv.size()));

@@ -5,6 +5,7 @@
 namespace {
 const QString RecentTracksKey = QStringLiteral("tracks/recent");
 const QString LastFolderKey = QStringLiteral("tracks/lastFolder");
+const QString LastSaveFolderKey = QStringLiteral("files/lastSaveFolder");
 const QString GeometryKey = QStringLiteral("window/geometry");
 const QString ChartsOpenKey = QStringLiteral("charts/open");
 const QString ChartsGeometryKey = QStringLiteral("charts/geometry");
@@ -41,6 +42,14 @@ void TPreferences::RemoveRecentTrack(const QString& path) {
 
 QString TPreferences::LastFolder() const {
     return FSettings.value(LastFolderKey).toString();
+}
+
+QString TPreferences::LastSaveFolder() const {
+    return FSettings.value(LastSaveFolderKey).toString();
+}
+
+void TPreferences::SetLastSaveFolder(const QString& folder) {
+    FSettings.setValue(LastSaveFolderKey, folder);
 }
 
 QByteArray TPreferences::WindowGeometry() const {

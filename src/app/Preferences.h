@@ -23,6 +23,9 @@ class TPreferences {
     void RemoveRecentTrack(const QString& path);
     // Empty when none was used yet.
     QString LastFolder() const;
+    // The folder of the last file saved or exported; empty when none was yet.
+    QString LastSaveFolder() const;
+    void SetLastSaveFolder(const QString& folder);
 
     // Empty when none was kept yet.
     QByteArray WindowGeometry() const;

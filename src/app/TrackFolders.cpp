@@ -3,6 +3,8 @@
 
 #include "app/Preferences.h"
 #include "app/U_Zephyrant6.h"
+#include "platform/Dialogs.h"
+#include "platform/FileStream.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,10 +34,24 @@ QString TForm1::OpenDialogFolder() const {
     return folder.isEmpty() ? TrackDir : folder;
 }
 
-// The sample tracks' folder is no place to write to.
-QString TForm1::ExportFolder() const {
-    const QString folder = WorkingFolder();
-    return folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : folder;
+QString TForm1::WritableFolder() const {
+    const QStringList used = Preferences ? QStringList{Preferences->LastSaveFolder(), Preferences->LastFolder()}
+                                         : QStringList();
+    for (const QString& folder : used + QStringList{TrackDir})
+        if (TDisk::Current().CanWriteIn(folder)) return QDir(folder).absolutePath() + '/';
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + '/';
+}
+
+bool TForm1::AskSavePath(TFileDialogRequest request, QString& path) {
+    request.InitialDir = WritableFolder();
+    if (!TDialogs::Current().SaveFile(request, path)) return false;
+    if (Preferences) Preferences->SetLastSaveFolder(QFileInfo(path).absolutePath());
+    return true;
+}
+
+QString TForm1::StartUpTrack() const {
+    const QString beside = TrackDir + TrackFileName, own = UserDataDir + TrackFileName;
+    return QFileInfo::exists(beside) || UserDataDir.isEmpty() || !QFileInfo::exists(own) ? beside : own;
 }
 
 void TForm1::RememberTrack(const QString& path) {

@@ -24,6 +24,7 @@ class TCoaster;
 class TDebugRows;
 class TPreferences;
 class TEditHistory;
+struct TFileDialogRequest;
 class TTrackSnapshot;
 class TRideCharts;
 class TUpDown;
@@ -140,8 +141,15 @@ class TForm1 : public QMainWindow {
     // The folder the load dialog opens in: the current track file's, else the one last used, else the
     // sample tracks'.
     QString OpenDialogFolder() const;
-    // The export's first folder: the current track file's, else the one last used, else the documents.
-    QString ExportFolder() const;
+    // The folder a save or an export proposes: the one last saved in, else the one last used for a
+    // track, else the track's, else the user's documents; never one the user cannot write in (an
+    // installed program's, the sample tracks').
+    QString WritableFolder() const;
+    // The save dialog in that folder; the folder chosen is remembered. False when cancelled.
+    bool AskSavePath(TFileDialogRequest request, QString& path);
+    // The track read at start-up without one named: default.coaster beside the program when it is
+    // there, else the user's own in the user's data folder.
+    QString StartUpTrack() const;
     // Makes the track the newest of the recent ones.
     void RememberTrack(const QString& path);
 
@@ -175,6 +183,8 @@ class TForm1 : public QMainWindow {
     // The folder of the track files, with its trailing separator, and the current file's name.
     QString TrackDir;
     QString TrackFileName;
+    // The user's data folder, with its trailing separator, where a start-up track of the user's own is.
+    QString UserDataDir;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -29,6 +29,9 @@ TRideCharts& TForm1::RideCharts() {
             Preferences.get(), this);
         Charts->OnReplay = [this](float runTime) { RunCommand([this, runTime] { ShowReplayAt(runTime); }); };
         Charts->OnClosed = [this] { FRideChartsItem->setChecked(false); };
+        Charts->AskSavePath = [this](const TFileDialogRequest& request, QString& path) {
+            return AskSavePath(request, path);
+        };
     }
     return *Charts;
 }

@@ -606,10 +606,14 @@ void TRideCharts::ResetZoom() {
     Refresh();
 }
 
+bool TRideCharts::AskPath(const TFileDialogRequest& request, QString& path) const {
+    return AskSavePath ? AskSavePath(request, path) : TDialogs::Current().SaveFile(request, path);
+}
+
 void TRideCharts::ExportCsv() {
-    TFileDialogRequest request{tr("CSV files (*.csv)|*.csv"), QString(), QStringLiteral("ride.csv"), "csv"};
+    const TFileDialogRequest request{tr("CSV files (*.csv)|*.csv"), QString(), QStringLiteral("ride.csv"), "csv"};
     QString path;
-    if (!TDialogs::Current().SaveFile(request, path)) return;
+    if (!AskPath(request, path)) return;
     const std::string csv = RideCsv(FRide.Rows());
     WriteFile(path, [&csv](QSaveFile& file) {
         return file.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size());
@@ -617,9 +621,9 @@ void TRideCharts::ExportCsv() {
 }
 
 void TRideCharts::ExportPng() {
-    TFileDialogRequest request{tr("PNG images (*.png)|*.png"), QString(), QStringLiteral("ride.png"), "png"};
+    const TFileDialogRequest request{tr("PNG images (*.png)|*.png"), QString(), QStringLiteral("ride.png"), "png"};
     QString path;
-    if (!TDialogs::Current().SaveFile(request, path)) return;
+    if (!AskPath(request, path)) return;
     const QImage picture = Picture();
     WriteFile(path, [&picture](QSaveFile& file) { return picture.save(&file, "PNG"); });
 }

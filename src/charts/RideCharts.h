@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+struct TFileDialogRequest;
 class QBarSet;
 class QChart;
 class QLabel;
@@ -32,6 +33,8 @@ class TRideCharts : public QMainWindow {
 
     // A click or drag on the time axis, or a click in a plot, asks for the replay at a run time.
     std::function<void(float)> OnReplay;
+    // The save dialog of the exports, in the folder the window proposes; else the dialog as it is.
+    std::function<bool(const TFileDialogRequest&, QString&)> AskSavePath;
     // Called when the window has been closed by the user.
     std::function<void()> OnClosed;
 
@@ -86,6 +89,7 @@ class TRideCharts : public QMainWindow {
     // The plots and the energy panel as one picture.
     QImage Picture();
     void UpdateMarks();
+    bool AskPath(const TFileDialogRequest& request, QString& path) const;
     double RideEnd() const;
 
     const TRideRecorder& FRide;

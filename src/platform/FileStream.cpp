@@ -40,6 +40,11 @@ bool IsTakenByOtherThanFile(const QString& fileName) {
 }
 } // namespace
 
+bool TDisk::CanWriteIn(const QString& folder) {
+    const QFileInfo info(folder);
+    return !folder.isEmpty() && info.isDir() && info.isWritable();
+}
+
 int64_t TDisk::Write(QSaveFile& file, const char* data, int64_t count) {
     return file.write(data, count);
 }

@@ -51,6 +51,7 @@ class FormTest : public SeamsTest {
     FormTest() {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         Form.TrackDir = EmptyDir.path() + '/';
+        Form.UserDataDir = DataDir.path() + '/';
         Form.Preferences = std::make_unique<TPreferences>(SettingsFile());
         Form.show();
         // The track area is the client area less the pages below it.
@@ -104,6 +105,7 @@ class FormTest : public SeamsTest {
         auto next = std::make_unique<TForm1>(TStartMode::Manual);
         next->Preferences = std::make_unique<TPreferences>(SettingsFile());
         next->TrackDir = EmptyDir.path() + '/';
+        next->UserDataDir = DataDir.path() + '/';
         return next;
     }
     // Where marker I is drawn.
@@ -114,6 +116,8 @@ class FormTest : public SeamsTest {
 
     QTemporaryDir EmptyDir;
     QTemporaryDir SettingsDir;
+    // The user's data folder.
+    QTemporaryDir DataDir;
     TForm1 Form{TStartMode::Manual};
     Ui::TForm1& ui = *Form.ui;
 };
