@@ -372,6 +372,12 @@ void TRideCharts::KeepWithinScreen() {
          std::clamp(outer.top(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height())));
 }
 
+// The readout stood beside the mouse in the plots as they were; it shows again at the next move.
+void TRideCharts::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FReadout->hide();
+}
+
 void TRideCharts::hideEvent(QHideEvent* event) {
     QMainWindow::hideEvent(event);
     FTimer.stop();
