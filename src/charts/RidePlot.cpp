@@ -316,6 +316,7 @@ void TRidePlot::paintEvent(QPaintEvent*) {
         // The target in the widget's pixels: an empty one would be the picture's device pixels.
         render(&picture, QRectF(viewport()->rect()), viewport()->rect());
         DrawTickLabels(picture);
+        DrawLegend(picture);
         FChartChanged = false;
     }
     QPainter painter(viewport());
@@ -330,7 +331,6 @@ void TRidePlot::DrawOver(QPainter& painter) const {
     for (const TLine& line : FLines)
         DrawLine(painter, line);
     painter.restore();
-    DrawLegend(painter);
     const auto line = [&](std::optional<double> time, const QPen& pen) {
         if (!time) return;
         const double x = XOf(*time);

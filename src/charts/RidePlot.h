@@ -94,7 +94,8 @@ class TRidePlot : public QChartView {
     void DrawOver(QPainter& painter) const;
 
     bool FShowsTimeAxis;
-    // The chart as last drawn: the lines, the legend and the marks change far more often than it.
+    // The chart as last drawn, with its tick labels and legend: the lines and the marks change far more
+    // often than it.
     QPixmap FChartPicture;
     bool FChartChanged = true;
     std::vector<TLine> FLines;
