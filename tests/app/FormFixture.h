@@ -11,6 +11,8 @@
 #include "ui_U_Zephyrant6.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
+#include <QMenu>
 #include <QLocale>
 #include <QScreen>
 #include <QTableView>
@@ -32,6 +34,16 @@ constexpr int StepsBeforeEvents = 3;
 // Runs Action in the next run loop's message processing, after the loop's third step.
 inline void DuringNextLoop(std::function<void()> action) {
     QTimer::singleShot(0, std::move(action));
+}
+
+// The item of that text in a menu bar's or a menu's items, or in their menus.
+inline QAction* ItemNamed(const QList<QAction*>& items, const QString& text) {
+    for (QAction* item : items) {
+        if (item->text() == text) return item;
+        if (item->menu())
+            if (QAction* inner = ItemNamed(item->menu()->actions(), text)) return inner;
+    }
+    return nullptr;
 }
 
 // The debug grid as the user sees it: the rows written so far reach it in a batch 40 ms later.

@@ -34,15 +34,6 @@ QString Documents() {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + '/';
 }
 
-QAction* ItemNamed(const QList<QAction*>& items, const QString& text) {
-    for (QAction* item : items) {
-        if (item->text() == text) return item;
-        if (item->menu())
-            if (QAction* inner = ItemNamed(item->menu()->actions(), text)) return inner;
-    }
-    return nullptr;
-}
-
 class TrackFoldersTest : public FormTest {
   protected:
     // The program installed in a prefix: its folder and the sample tracks', neither writable.

@@ -24,13 +24,15 @@ QList<QPointF> PointsOf(TRideCharts& charts, const QString& name) {
     return {};
 }
 
-QAction* ItemNamed(const QList<QAction*>& items, const QString& text) {
-    for (QAction* item : items) {
-        if (item->text() == text) return item;
-        if (item->menu())
-            if (QAction* inner = ItemNamed(item->menu()->actions(), text)) return inner;
-    }
-    return nullptr;
+// The charts of a ride of the test's own, shown at that size and drawn.
+std::unique_ptr<TRideCharts> ShownCharts(const TRideRecorder& ride, QSize size) {
+    auto charts = std::make_unique<TRideCharts>(
+        ride, [] { return 1000.0f; }, nullptr, nullptr);
+    charts->resize(size);
+    charts->show();
+    QCoreApplication::processEvents();
+    charts->Refresh();
+    return charts;
 }
 
 class RideChartsTest : public ChartsTest {
@@ -235,12 +237,8 @@ TEST_F(RideChartsTest, DecimationKeepsThePeaksOfALongRide) {
         row.Velocity = i == 777 ? -3.0f : 20;
         ride.Append(row, {});
     }
-    TRideCharts charts(
-        ride, [] { return 1000.0f; }, nullptr, nullptr);
-    charts.resize(1200, 800);
-    charts.show();
-    QCoreApplication::processEvents();
-    charts.Refresh();
+    const auto shown = ShownCharts(ride, {1200, 800});
+    TRideCharts& charts = *shown;
     const int width = charts.findChildren<TRidePlot*>().front()->PlotWidth();
     for (const auto& [name, peak] : {std::pair{"G-force", 9.5}, std::pair{"Velocity", -3.0}}) {
         SCOPED_TRACE(name);
@@ -267,11 +265,8 @@ TEST_F(RideChartsTest, EnergyPanelReadsAtAGlance) {
         row.Velocity = i < 100 ? 5 : 5 + static_cast<float>(i - 100) * 0.2f;
         ride.Append(row, {});
     }
-    TRideCharts charts(
-        ride, [] { return 1000.0f; }, nullptr, nullptr);
-    charts.show();
-    QCoreApplication::processEvents();
-    charts.Refresh();
+    const auto shown = ShownCharts(ride, {1000, 760});
+    TRideCharts& charts = *shown;
     const auto totals = [&] { return charts.findChild<QLabel*>("EnergyTotals")->text(); };
     const struct {
         const char* Name;
