@@ -5,7 +5,7 @@
 namespace {
 const QString RecentTracksKey = QStringLiteral("tracks/recent");
 const QString LastFolderKey = QStringLiteral("tracks/lastFolder");
-const QString LastSaveFolderKey = QStringLiteral("files/lastSaveFolder");
+const QString LastWritableFolderKey = QStringLiteral("files/lastWritableFolder");
 const QString GeometryKey = QStringLiteral("window/geometry");
 const QString ChartsOpenKey = QStringLiteral("charts/open");
 const QString ChartsGeometryKey = QStringLiteral("charts/geometry");
@@ -44,12 +44,12 @@ QString TPreferences::LastFolder() const {
     return FSettings.value(LastFolderKey).toString();
 }
 
-QString TPreferences::LastSaveFolder() const {
-    return FSettings.value(LastSaveFolderKey).toString();
+QString TPreferences::LastWritableFolder() const {
+    return FSettings.value(LastWritableFolderKey).toString();
 }
 
-void TPreferences::SetLastSaveFolder(const QString& folder) {
-    FSettings.setValue(LastSaveFolderKey, folder);
+void TPreferences::SetLastWritableFolder(const QString& folder) {
+    FSettings.setValue(LastWritableFolderKey, folder);
 }
 
 QByteArray TPreferences::WindowGeometry() const {

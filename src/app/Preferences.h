@@ -23,9 +23,10 @@ class TPreferences {
     void RemoveRecentTrack(const QString& path);
     // Empty when none was used yet.
     QString LastFolder() const;
-    // The folder of the last file saved or exported; empty when none was yet.
-    QString LastSaveFolder() const;
-    void SetLastSaveFolder(const QString& folder);
+    // The folder of the last file loaded, saved or exported where the user can write; empty when none
+    // was yet.
+    QString LastWritableFolder() const;
+    void SetLastWritableFolder(const QString& folder);
 
     // Empty when none was kept yet.
     QByteArray WindowGeometry() const;

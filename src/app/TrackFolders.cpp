@@ -35,9 +35,8 @@ QString TForm1::OpenDialogFolder() const {
 }
 
 QString TForm1::WritableFolder() const {
-    const QStringList used = Preferences ? QStringList{Preferences->LastSaveFolder(), Preferences->LastFolder()}
-                                         : QStringList();
-    for (const QString& folder : used + QStringList{TrackDir})
+    const QString last = Preferences ? Preferences->LastWritableFolder() : QString();
+    for (const QString& folder : {last, TrackDir})
         if (TDisk::Current().CanWriteIn(folder)) return QDir(folder).absolutePath() + '/';
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + '/';
 }
@@ -45,8 +44,13 @@ QString TForm1::WritableFolder() const {
 bool TForm1::AskSavePath(TFileDialogRequest request, QString& path) {
     request.InitialDir = WritableFolder();
     if (!TDialogs::Current().SaveFile(request, path)) return false;
-    if (Preferences) Preferences->SetLastSaveFolder(QFileInfo(path).absolutePath());
+    RememberFolderOf(path);
     return true;
+}
+
+void TForm1::RememberFolderOf(const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (Preferences && TDisk::Current().CanWriteIn(folder)) Preferences->SetLastWritableFolder(folder);
 }
 
 QString TForm1::StartUpTrack() const {
@@ -56,4 +60,5 @@ QString TForm1::StartUpTrack() const {
 
 void TForm1::RememberTrack(const QString& path) {
     if (Preferences) Preferences->AddRecentTrack(path);
+    RememberFolderOf(path);
 }

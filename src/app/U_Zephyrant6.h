@@ -141,12 +141,14 @@ class TForm1 : public QMainWindow {
     // The folder the load dialog opens in: the current track file's, else the one last used, else the
     // sample tracks'.
     QString OpenDialogFolder() const;
-    // The folder a save or an export proposes: the one last saved in, else the one last used for a
-    // track, else the track's, else the user's documents; never one the user cannot write in (an
-    // installed program's, the sample tracks').
+    // The folder a save or an export proposes: the one last used for a file, else the track's, else
+    // the user's documents; never one the user cannot write in (an installed program's, the sample
+    // tracks').
     QString WritableFolder() const;
     // The save dialog in that folder; the folder chosen is remembered. False when cancelled.
     bool AskSavePath(TFileDialogRequest request, QString& path);
+    // A file's folder as the one last used, unless the user cannot write in it.
+    void RememberFolderOf(const QString& path);
     // The track read at start-up without one named: default.coaster beside the program when it is
     // there, else the user's own in the user's data folder.
     QString StartUpTrack() const;

@@ -66,6 +66,15 @@ bool RodeToTheEnd(const TForm1& form, const TScriptedDialogs&) {
            form.Coaster->RunTime > 45;
 }
 
+// F10 after the one step.
+bool SteppedOnceMore(const TForm1& form, const TScriptedDialogs&) {
+    return std::abs(form.Coaster->RunTime - 0.14f) < 1e-6f;
+}
+
+bool ResetToTheStart(const TForm1& form, const TScriptedDialogs&) {
+    return form.Coaster->RunTime == 0 && form.Coaster->Running;
+}
+
 const TShortcutCase ShortcutCases[] = {
     {"NewTrack", Qt::CTRL | Qt::Key_N,
      [](const TForm1& form, const TScriptedDialogs&) { return form.TrackFileName == "New.Coaster"; }},
@@ -75,14 +84,8 @@ const TShortcutCase ShortcutCases[] = {
      [](const TForm1&, const TScriptedDialogs& dialogs) { return dialogs.SaveRequests.size() == 1; }},
     {"Start", Qt::Key_F5, RodeToTheEnd},
     {"StartPause", Qt::Key_Space, RodeToTheEnd},
-    {"Step", Qt::Key_F10,
-     [](const TForm1& form, const TScriptedDialogs&) {
-         return std::abs(form.Coaster->RunTime - 0.14f) < 1e-6f;
-     }},
-    {"Reset", Qt::CTRL | Qt::Key_R,
-     [](const TForm1& form, const TScriptedDialogs&) {
-         return form.Coaster->RunTime == 0 && form.Coaster->Running;
-     }},
+    {"Step", Qt::Key_F10, SteppedOnceMore},
+    {"Reset", Qt::CTRL | Qt::Key_R, ResetToTheStart},
     {"DesignMode", Qt::CTRL | Qt::Key_D,
      [](const TForm1& form, const TScriptedDialogs&) {
          return form.ui->DesignBox->isChecked() && form.Coaster->DesignMode == 1;
@@ -125,8 +128,8 @@ bool ReportShown(const TForm1& form, const TScriptedDialogs&) {
 const TShortcutCase ChartsShortcutCases[] = {
     {"Start", Qt::Key_F5, RodeToTheEnd},
     {"StartPause", Qt::Key_Space, RodeToTheEnd},
-    ShortcutCases[5],
-    ShortcutCases[6],
+    {"Step", Qt::Key_F10, SteppedOnceMore},
+    {"Reset", Qt::CTRL | Qt::Key_R, ResetToTheStart},
     {"RideReport", Qt::CTRL | Qt::SHIFT | Qt::Key_R, ReportShown},
     {"RideChartsClosesTheActiveCharts", Qt::CTRL | Qt::Key_G,
      [](const TForm1& form, const TScriptedDialogs&) { return form.Charts && !form.Charts->isVisible(); }},

@@ -1,6 +1,6 @@
-// The folders an installed program proposes: saves and exports never in a folder the user cannot write
-// in (the program's own, the sample tracks'), and the start-up track from beside the program or else
-// from the user's data folder.
+// The folders an installed program proposes: saves and exports in the folder last used for a file, never
+// in one the user cannot write in (the program's own, the sample tracks'), and the start-up track from
+// beside the program or else from the user's data folder.
 #include "FormFixture.h"
 #include "charts/RideCharts.h"
 #include "platform/FileStream.h"
@@ -98,6 +98,22 @@ TEST_F(TrackFoldersTest, SavesAndExportsNeverProposeAFolderTheUserCannotWriteIn)
         SCOPED_TRACE("a sample again: the last folder used stays proposed");
         Dialogs.OpenAnswers = {SamplesDir + "/loop.coaster"};
         Form.LoadTrackBtnClick();
+        EXPECT_EQ(ProposedFolders(), QStringList(4, folder));
+    }
+    QTemporaryDir other;
+    const QString otherFolder = QDir(other.path()).absolutePath() + '/';
+    {
+        SCOPED_TRACE("a track loaded from another folder of the user's");
+        ASSERT_TRUE(QFile::copy(SamplesDir + "/loop.coaster", otherFolder + "loop.coaster"));
+        Dialogs.OpenAnswers = {otherFolder + "loop.coaster"};
+        Form.LoadTrackBtnClick();
+        EXPECT_EQ(ProposedFolders(), QStringList(4, otherFolder));
+    }
+    {
+        SCOPED_TRACE("after an export to the first folder");
+        Dialogs.SaveAnswers = {folder + "ride.csv"};
+        ItemNamed(Form.menuBar()->actions(), "&Export ride data…")->trigger();
+        ASSERT_TRUE(QFile::exists(folder + "ride.csv"));
         EXPECT_EQ(ProposedFolders(), QStringList(4, folder));
     }
     EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join('\n').toStdString();
