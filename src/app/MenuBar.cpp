@@ -174,7 +174,8 @@ void TForm1::AboutClick() {
 
 void TForm1::ExportRideDataClick() {
     if (!Coaster) return;
-    const TFileDialogRequest request{CsvFilter, QString(), QFileInfo(TrackFileName).completeBaseName() + ".csv",
+    const TFileDialogRequest request{CsvFilter, QString(),
+                                     QFileInfo(TrackFileName).completeBaseName() + ".csv",
                                      QStringLiteral("csv"), false};
     QString path;
     if (!AskSavePath(request, path)) return;

@@ -69,11 +69,10 @@ TRoundRange RoundRange(double low, double high, int intervals) {
     return {std::floor(low / step) * step, std::ceil(high / step) * step, step};
 }
 
-// The labelled ticks of a range: at multiples of the round step nearest Intervals of them, or of a
-// coarser one where fewer than that many labels have room.
-double TickStep(double from, double to, int intervals, int room) {
-    double step = RoundStep((to - from) / intervals);
-    while (std::floor((to - from) / step + 1e-9) + 1 > room)
+// The labelled ticks of a range Span long: at multiples of Step, or of a coarser round step where
+// fewer labels than that have room.
+double TickStep(double span, double step, int room) {
+    while (std::floor(span / step + 1e-9) + 1 > room)
         step = RoundStep(step * 1.5);
     return step;
 }
@@ -88,7 +87,7 @@ bool SetRange(QValueAxis* axis, double from, double to, double step) {
 
 bool FitAxis(QValueAxis* axis, double low, double high, int room, int intervals = 4) {
     const TRoundRange range = RoundRange(low, high, intervals);
-    return SetRange(axis, range.From, range.To, TickStep(range.From, range.To, intervals, room));
+    return SetRange(axis, range.From, range.To, TickStep(range.To - range.From, range.Step, room));
 }
 
 // A growing ride is shown to the next round time: the columns stay, and only the last are redrawn.
@@ -234,8 +233,8 @@ QWidget* TRideCharts::BuildPlots() {
     // the world's units, as the other heights.
     AddPlot(layout, tr("Height"), length,
             {{tr("Above the ground"), Qt::darkCyan, [](R r, E, F f) { return r.Y - f.Ground; }},
-             {tr("Off the track (right)"), Qt::red,
-              [](R r, E, F f) { return ToWorld(r.FlyHeight, f.Scale); }, true}},
+             {tr("Off the track (right)"), Qt::red, [](R r, E, F f) { return ToWorld(r.FlyHeight, f.Scale); },
+              true}},
             false);
     AddPlot(layout, tr("Energy"), QStringLiteral("J"),
             {{tr("Kinetic"), Qt::blue, [](R, E e, F) { return e.Kinetic; }},
@@ -264,8 +263,8 @@ QWidget* TRideCharts::BuildPlots() {
     return FPlotsWidget;
 }
 
-void TRideCharts::AddPlot(QLayout* layout, const QString& title, const QString& unit, std::vector<TSeries> series,
-                          bool timeAxis) {
+void TRideCharts::AddPlot(QLayout* layout, const QString& title, const QString& unit,
+                          std::vector<TSeries> series, bool timeAxis) {
     auto* chart = new QChart;
     // The view's white shows through: the chart's own background lags behind a fixed plot area.
     chart->setBackgroundVisible(false);
@@ -457,7 +456,7 @@ void TRideCharts::RedrawPlots(bool newValues) {
         firstChanged = static_cast<size_t>(std::max<ptrdiff_t>(now - columns.First.begin() - 1, 0));
     }
     FColumns = std::move(columns);
-    const int timeIntervals = FZoomed ? ZoomedIntervals : TimeIntervals;
+    const double timeStep = RoundStep((FEnd - FStart) / (FZoomed ? ZoomedIntervals : TimeIntervals));
     for (TPlot& plot : FPlots) {
         double low[2] = {Unbounded, Unbounded}, high[2] = {-Unbounded, -Unbounded};
         for (size_t k = 0; k < plot.Series.size(); ++k) {
@@ -472,11 +471,12 @@ void TRideCharts::RedrawPlots(bool newValues) {
         }
         const int room = plot.View->ValueTicksRoom();
         bool changed =
-            SetRange(plot.Time, FStart, FEnd, TickStep(FStart, FEnd, timeIntervals, plot.View->TimeTicksRoom()));
+            SetRange(plot.Time, FStart, FEnd, TickStep(FEnd - FStart, timeStep, plot.View->TimeTicksRoom()));
         changed = FitAxis(plot.Left, low[0], high[0], room) || changed;
         if (plot.Right) changed = FitAxis(plot.Right, low[1], high[1], room) || changed;
         if (plot.Energies) {
-            const TEnergyUnit unit = EnergyUnitFor(std::max(std::fabs(plot.Left->min()), std::fabs(plot.Left->max())));
+            const TEnergyUnit unit =
+                EnergyUnitFor(std::max(std::fabs(plot.Left->min()), std::fabs(plot.Left->max())));
             plot.View->SetValueDivisor(unit.Joules);
             plot.View->SetCaption(Caption(plot, unit.Name));
         }
@@ -530,7 +530,8 @@ QString TRideCharts::EnergyTotals(const TEnergy& e) const {
     if (e.Lost >= 0)
         lines << line(tr("Lost"), e.Lost) << "   " + tr("to friction and the brakes");
     else
-        lines << tr("Lost: none") << "   " + tr("%1 (%2) gained by the steps'").arg(EnergyText(-e.Lost), Percent(-e.Lost, whole))
+        lines << tr("Lost: none")
+              << "   " + tr("%1 (%2) gained by the steps'").arg(EnergyText(-e.Lost), Percent(-e.Lost, whole))
               << "   " + tr("integration drift, not by the ride");
     return lines.join('\n');
 }
@@ -617,7 +618,8 @@ bool TRideCharts::AskPath(const TFileDialogRequest& request, QString& path) cons
 }
 
 void TRideCharts::ExportCsv() {
-    const TFileDialogRequest request{tr("CSV files (*.csv)|*.csv"), QString(), QStringLiteral("ride.csv"), "csv"};
+    const TFileDialogRequest request{tr("CSV files (*.csv)|*.csv"), QString(), QStringLiteral("ride.csv"),
+                                     "csv"};
     QString path;
     if (!AskPath(request, path)) return;
     const std::string csv = RideCsv(FRide.Rows());
@@ -627,7 +629,8 @@ void TRideCharts::ExportCsv() {
 }
 
 void TRideCharts::ExportPng() {
-    const TFileDialogRequest request{tr("PNG images (*.png)|*.png"), QString(), QStringLiteral("ride.png"), "png"};
+    const TFileDialogRequest request{tr("PNG images (*.png)|*.png"), QString(), QStringLiteral("ride.png"),
+                                     "png"};
     QString path;
     if (!AskPath(request, path)) return;
     const QImage picture = Picture();

@@ -54,7 +54,8 @@ TRidePlot::TRidePlot(QChart* chart, bool showsTimeAxis, QWidget* parent)
 void TRidePlot::resizeEvent(QResizeEvent* event) {
     const QSize size = event->size();
     const int bottom = BottomHeight();
-    chart()->setPlotArea(QRectF(LeftMargin, LegendHeight, std::max(1, size.width() - LeftMargin - RightMargin),
+    chart()->setPlotArea(QRectF(LeftMargin, LegendHeight,
+                                std::max(1, size.width() - LeftMargin - RightMargin),
                                 std::max(1, size.height() - LegendHeight - bottom)));
     QChartView::resizeEvent(event);
     chart()->layout()->invalidate();
@@ -109,7 +110,8 @@ QSize TRidePlot::minimumSizeHint() const {
     const QFontMetrics metrics(font());
     const int bottom = BottomHeight();
     const int area = 3 * (metrics.horizontalAdvance(WidestTime) + 2 * EntryGap);
-    return {LeftMargin + std::max(LegendWidth(), area + RightMargin), LegendHeight + bottom + 3 * metrics.height()};
+    return {LeftMargin + std::max(LegendWidth(), area + RightMargin),
+            LegendHeight + bottom + 3 * metrics.height()};
 }
 
 int TRidePlot::BottomHeight() const {
@@ -268,10 +270,12 @@ void TRidePlot::DrawTickLabels(QPainter& painter) const {
         const double span = axis->max() - axis->min();
         for (const double v : TicksOf(axis)) {
             const double y = area.bottom() - (v - axis->min()) / span * area.height();
-            const int top = std::clamp(static_cast<int>(std::lround(y)) - half, 0, height() - metrics.height());
-            const QRect box = left ? QRect(0, top, static_cast<int>(area.left()) - LabelGap, metrics.height())
-                                   : QRect(static_cast<int>(area.right()) + LabelGap, top,
-                                           width() - static_cast<int>(area.right()) - LabelGap, metrics.height());
+            const int top =
+                std::clamp(static_cast<int>(std::lround(y)) - half, 0, height() - metrics.height());
+            const QRect box =
+                left ? QRect(0, top, static_cast<int>(area.left()) - LabelGap, metrics.height())
+                     : QRect(static_cast<int>(area.right()) + LabelGap, top,
+                             width() - static_cast<int>(area.right()) - LabelGap, metrics.height());
             painter.drawText(box, (left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                              TickLabel(v / divisor, step / divisor));
         }
@@ -290,9 +294,9 @@ void TRidePlot::DrawTickLabels(QPainter& painter) const {
         painter.drawText(QRect(left, static_cast<int>(area.bottom()) + LabelGap, w, metrics.height()),
                          Qt::AlignCenter, text);
     }
-    painter.drawText(QRectF(area.left(), area.bottom() + 2 * LabelGap + metrics.height(), area.width(),
-                            metrics.height()),
-                     Qt::AlignCenter, tr(TimeTitle));
+    painter.drawText(
+        QRectF(area.left(), area.bottom() + 2 * LabelGap + metrics.height(), area.width(), metrics.height()),
+        Qt::AlignCenter, tr(TimeTitle));
 }
 
 void TRidePlot::MarkChartChanged() {

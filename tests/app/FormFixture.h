@@ -12,8 +12,8 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
-#include <QMenu>
 #include <QLocale>
+#include <QMenu>
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>

@@ -11,8 +11,8 @@
 #include <QAction>
 #include <QFile>
 #include <QMenu>
-#include <QUndoStack>
 #include <QTabBar>
+#include <QUndoStack>
 #include <cmath>
 
 namespace {

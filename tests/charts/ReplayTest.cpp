@@ -120,7 +120,10 @@ TEST_F(ReplayTest, EnergyPanelShowsTheReplayedStep) {
         const QRegularExpressionMatch m =
             QRegularExpression(QString(name) + "[^:\\n]*: (\\S+) ([kMG]?)J \\((\\S+) %\\)").match(totals);
         EXPECT_TRUE(m.hasMatch()) << totals.toStdString();
-        const double prefix = m.captured(2) == "G" ? 1e9 : m.captured(2) == "M" ? 1e6 : m.captured(2) == "k" ? 1e3 : 1;
+        const double prefix = m.captured(2) == "G"   ? 1e9
+                              : m.captured(2) == "M" ? 1e6
+                              : m.captured(2) == "k" ? 1e3
+                                                     : 1;
         return std::pair{m.captured(1).toDouble() * prefix, m.captured(3).toDouble()};
     };
     const auto expectShown = [&](const char* name, double joules, double share) {
@@ -138,7 +141,8 @@ TEST_F(ReplayTest, EnergyPanelShowsTheReplayedStep) {
     Form.StepBtnClick();
     charts.Refresh();
     const TEnergy& last = charts.Energy().Entries().back();
-    expectShown("Kinetic", last.Kinetic, last.Kinetic / std::max<double>(start + last.Chain, last.Total()) * 100);
+    expectShown("Kinetic", last.Kinetic,
+                last.Kinetic / std::max<double>(start + last.Chain, last.Total()) * 100);
 }
 
 // A press on the time axis below the lowest plot, and a drag along it, move the replay cursor.

@@ -197,7 +197,8 @@ TEST_F(RideChartsTest, PlotsAndReadoutNameTheirUnits) {
                                  "Kinetic \\S+ [kMG]?J",
                                  "Lost \\S+ [kMG]?J"};
     for (const char* unit : units)
-        EXPECT_TRUE(readout.contains(QRegularExpression(QString("^") + unit + "$", QRegularExpression::MultilineOption)))
+        EXPECT_TRUE(readout.contains(
+            QRegularExpression(QString("^") + unit + "$", QRegularExpression::MultilineOption)))
             << unit << " in " << readout.toStdString();
 }
 
@@ -284,7 +285,8 @@ TEST_F(RideChartsTest, EnergyPanelReadsAtAGlance) {
         EXPECT_EQ(text.contains("gained by the steps'\n   integration drift"), gained);
         const QRegularExpression energy("(-?[0-9.]+) [kMG]?J");
         EXPECT_GE(text.count(energy), 6);
-        for (const QRegularExpressionMatch& share : QRegularExpression("\\((-?[0-9.]+) %\\)").globalMatch(text)) {
+        for (const QRegularExpressionMatch& share :
+             QRegularExpression("\\((-?[0-9.]+) %\\)").globalMatch(text)) {
             EXPECT_GE(share.captured(1).toDouble(), 0);
             EXPECT_LE(share.captured(1).toDouble(), 100);
         }
@@ -341,7 +343,8 @@ class RideChartsResizeTest : public RideChartsTest {
         QImage Image;
         double Ratio;
         bool White(double x, double y) const {
-            return Image.pixel(static_cast<int>(x * Ratio), static_cast<int>(y * Ratio)) == qRgb(255, 255, 255);
+            return Image.pixel(static_cast<int>(x * Ratio), static_cast<int>(y * Ratio)) ==
+                   qRgb(255, 255, 255);
         }
     };
     static TShot Shot(TRidePlot* plot) {
@@ -374,8 +377,9 @@ class RideChartsResizeTest : public RideChartsTest {
     static std::vector<double> GridColumns(const TShot& shot, const QRectF& area) {
         std::vector<double> columns;
         const QImage& image = shot.Image;
-        const QRect device(static_cast<int>(area.left() * shot.Ratio), static_cast<int>(area.top() * shot.Ratio),
-                           static_cast<int>(area.width() * shot.Ratio), static_cast<int>(area.height() * shot.Ratio));
+        const QRect device(
+            static_cast<int>(area.left() * shot.Ratio), static_cast<int>(area.top() * shot.Ratio),
+            static_cast<int>(area.width() * shot.Ratio), static_cast<int>(area.height() * shot.Ratio));
         const int reach = static_cast<int>(3 * shot.Ratio);
         const auto white = [&](int x, int y) {
             return x < 0 || x >= image.width() || image.pixel(x, y) == qRgb(255, 255, 255);
@@ -436,7 +440,8 @@ class RideChartsResizeTest : public RideChartsTest {
             }
             // No grid line where the axis has no tick.
             for (const double x : grid)
-                EXPECT_TRUE(std::any_of(marks.begin(), marks.end(), [x](double m) { return std::abs(m - x) <= 2; }))
+                EXPECT_TRUE(
+                    std::any_of(marks.begin(), marks.end(), [x](double m) { return std::abs(m - x) <= 2; }))
                     << "a line at " << x;
         }
         // A peak of the velocity line, drawn where its axes put it.
@@ -475,8 +480,8 @@ TEST_F(RideChartsResizeTest, PlotsFollowEveryChangeOfTheWindowsSize) {
         const char* Name;
         QSize Size;
     } sizes[] = {
-        {"as opened", charts.size()},      {"wider", {1500, 760}},  {"taller", {1500, 1000}},
-        {"narrower", {760, 1000}},         {"lower", {760, 560}},   {"smallest", {1, 1}},
+        {"as opened", charts.size()}, {"wider", {1500, 760}}, {"taller", {1500, 1000}},
+        {"narrower", {760, 1000}},    {"lower", {760, 560}},  {"smallest", {1, 1}},
         {"wide again", {1400, 800}},
     };
     for (const auto& [name, size] : sizes) {
