@@ -77,11 +77,15 @@ double TickStep(double span, double step, int room) {
     return step;
 }
 
-// Left alone when it is already so: every change lays the axis out again. True when changed.
+// Left alone when it is already so: every change lays the axis out again. True when changed. A coarser
+// step is set before the range, a finer one after it: the chart lays out a grid line for every tick at
+// each change, and a range grown from a point's to a ride's at the old fine step would ask for millions.
 bool SetRange(QValueAxis* axis, double from, double to, double step) {
     const bool range = axis->min() != from || axis->max() != to, ticks = axis->tickInterval() != step;
+    const bool coarser = step > axis->tickInterval();
+    if (ticks && coarser) axis->setTickInterval(step);
     if (range) axis->setRange(from, to);
-    if (ticks) axis->setTickInterval(step);
+    if (ticks && !coarser) axis->setTickInterval(step);
     return range || ticks;
 }
 

@@ -252,6 +252,29 @@ TEST_F(RideChartsTest, DecimationKeepsThePeaksOfALongRide) {
     }
 }
 
+// A ride that starts at rest and then moves grows the energy plot's range from a point's to the ride's
+// at once: the grid follows with a few lines, not one for every step of the range at rest.
+TEST_F(RideChartsTest, ARangeGrownAtOnceKeepsAFewGridLines) {
+    TRideRecorder ride;
+    ride.Clear({32, 0, 0});
+    const auto append = [&ride](float velocity) {
+        TRunReport row;
+        row.RunTime = static_cast<float>(ride.Rows().size()) * 0.07f;
+        row.Velocity = velocity;
+        ride.Append(row, {});
+    };
+    append(0);
+    const auto shown = ShownCharts(ride, {1000, 760});
+    for (int i = 0; i < 100; ++i)
+        append(1);
+    shown->Refresh();
+    for (TRidePlot* plot : shown->findChildren<TRidePlot*>()) {
+        EXPECT_LT(plot->scene()->items().size(), 500);
+        const auto* energy = static_cast<QValueAxis*>(plot->chart()->axes(Qt::Vertical).first());
+        EXPECT_LE((energy->max() - energy->min()) / energy->tickInterval(), 10);
+    }
+}
+
 // The energy panel at a glance: values in J with a prefix, shares of the energy put in that never pass
 // 100 %, and a gain that the steps' integration made up named as such instead of a negative loss.
 TEST_F(RideChartsTest, EnergyPanelReadsAtAGlance) {
