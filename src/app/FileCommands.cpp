@@ -41,9 +41,9 @@ void WriteTrackFile(TCoaster& coaster, const QString& path) {
 // pixels, fits the track to the view, resets the run and names the file in the caption. False when the
 // dialog was cancelled; a failed save throws.
 bool SaveWithDialog(TForm1& form) {
-    const TFileDialogRequest request{SaveFilter, form.TrackDir, form.TrackFileName, QString(), true};
+    const TFileDialogRequest request{SaveFilter, QString(), form.TrackFileName, QString(), true};
     QString path;
-    if (!TDialogs::Current().SaveFile(request, path)) return false;
+    if (!form.AskSavePath(request, path)) return false;
     WriteTrackFile(*form.Coaster, path);
     form.TrackFileName = NameOf(path);
     form.TrackDir = FolderOf(path);

@@ -107,7 +107,8 @@ void TForm1::CreateMenus() {
     AddItem(HelpMenu, tr("&User guide"), Qt::Key_F1, [this] { ShowUserGuide(*this); });
     AddItem(HelpMenu, tr("&About"), QKeySequence(), [this] { AboutClick(); });
     AddItem(HelpMenu, tr("&Sample tracks…"), QKeySequence(), [this] { SampleTracksClick(); });
-    installEventFilter(new TShortcutGuard(this));
+    // Of every window: the window's shortcuts work from the charts too.
+    qApp->installEventFilter(new TShortcutGuard(this));
 }
 
 void TForm1::CreateFileMenu() {
@@ -123,6 +124,7 @@ void TForm1::CreateFileMenu() {
     AddItem(FileMenu, tr("&Quit"), Qt::CTRL | Qt::Key_Q, [this] { close(); });
 }
 
+// The ride's keys work from the charts window too.
 void TForm1::CreateRideMenu() {
     AddItem(RideMenu, tr("&Start"), Qt::Key_F5, [this] { StartBtnClick(); });
     AddItem(RideMenu, tr("&Pause"), QKeySequence(), [this] { StopBtnClick(); });
@@ -132,6 +134,8 @@ void TForm1::CreateRideMenu() {
     RideMenu->addSeparator();
     AddItem(RideMenu, tr("Ride rep&ort"), Qt::CTRL | Qt::SHIFT | Qt::Key_R,
             [this] { ShowRideReport(*this); });
+    for (QAction* item : RideMenu->actions())
+        item->setShortcutContext(Qt::ApplicationShortcut);
 }
 
 // Read afresh at every opening: another window of the program may have changed the list.
@@ -172,11 +176,11 @@ void TForm1::AboutClick() {
 
 void TForm1::ExportRideDataClick() {
     if (!Coaster) return;
-    const TFileDialogRequest request{CsvFilter, ExportFolder(),
+    const TFileDialogRequest request{CsvFilter, QString(),
                                      QFileInfo(TrackFileName).completeBaseName() + ".csv",
                                      QStringLiteral("csv"), false};
     QString path;
-    if (!TDialogs::Current().SaveFile(request, path)) return;
+    if (!AskSavePath(request, path)) return;
     const std::string csv = RideCsv(Ride.Rows());
     TFileStream stream(path, TFileMode::Create);
     stream.WriteBuffer(csv.data(), static_cast<int64_t>(csv.size()));

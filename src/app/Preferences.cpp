@@ -5,6 +5,7 @@
 namespace {
 const QString RecentTracksKey = QStringLiteral("tracks/recent");
 const QString LastFolderKey = QStringLiteral("tracks/lastFolder");
+const QString LastWritableFolderKey = QStringLiteral("files/lastWritableFolder");
 const QString GeometryKey = QStringLiteral("window/geometry");
 const QString ChartsOpenKey = QStringLiteral("charts/open");
 const QString ChartsGeometryKey = QStringLiteral("charts/geometry");
@@ -42,6 +43,14 @@ void TPreferences::RemoveRecentTrack(const QString& path) {
 
 QString TPreferences::LastFolder() const {
     return FSettings.value(LastFolderKey).toString();
+}
+
+QString TPreferences::LastWritableFolder() const {
+    return FSettings.value(LastWritableFolderKey).toString();
+}
+
+void TPreferences::SetLastWritableFolder(const QString& folder) {
+    FSettings.setValue(LastWritableFolderKey, folder);
 }
 
 QByteArray TPreferences::WindowGeometry() const {

@@ -25,6 +25,10 @@ class TPreferences {
     void RemoveRecentTrack(const QString& path);
     // Empty when none was used yet.
     QString LastFolder() const;
+    // The folder of the last file loaded, saved or exported where the user can write; empty when none
+    // was yet.
+    QString LastWritableFolder() const;
+    void SetLastWritableFolder(const QString& folder);
 
     // Empty when none was kept yet.
     QByteArray WindowGeometry() const;

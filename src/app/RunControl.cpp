@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QStandardPaths>
 
 namespace {
 // The longest the window goes without answering the user during a run.
@@ -26,6 +27,7 @@ constexpr int64_t MaxEventGapMs = 50;
 void TForm1::FormCreate() {
     TrackDir = QCoreApplication::applicationDirPath() + '/';
     TrackFileName = QStringLiteral("default.coaster");
+    UserDataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + '/';
     // The file dialogs are given TrackDir as their folder whenever they open.
     Randomize();
 }
@@ -37,7 +39,7 @@ void TForm1::FormActivate() {
     // The track named on the command line, else the default track file, else the built-in track. A
     // missing default file is no error.
     const bool named = !StartTrack.isEmpty();
-    const QString track = named ? StartTrack : TrackDir + TrackFileName;
+    const QString track = named ? StartTrack : StartUpTrack();
     if ((named || QFileInfo::exists(track)) && LoadStartUpTrack(track)) {
         if (named) RememberTrack(track);
     } else {

@@ -41,6 +41,7 @@ void TForm1::ReportValues() {
     Ride.Append(r, ReplayStepOf(*Coaster));
     const QLocale locale;
     ShowRunValues(locale, r);
+    KeepCartInSight();
     if (CountsForExtremes(*Coaster, r)) ReportExtremes(locale, r);
     if (ui->DebugBox->isChecked()) DebugRows->Write(++StepCount, r);
     FollowRideReport(*this);

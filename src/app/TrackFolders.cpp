@@ -3,6 +3,8 @@
 
 #include "app/Preferences.h"
 #include "app/U_Zephyrant6.h"
+#include "platform/Dialogs.h"
+#include "files/FileStream.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,12 +38,31 @@ QString TForm1::OpenDialogFolder() const {
     return folder.isEmpty() ? TrackDir : folder;
 }
 
-// The sample tracks' folder is no place to write to.
-QString TForm1::ExportFolder() const {
-    const QString folder = WorkingFolder();
-    return folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : folder;
+QString TForm1::WritableFolder() const {
+    const QString last = Preferences ? Preferences->LastWritableFolder() : QString();
+    for (const QString& folder : {last, TrackDir})
+        if (TDisk::Current().CanWriteIn(folder)) return QDir(folder).absolutePath() + '/';
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + '/';
+}
+
+bool TForm1::AskSavePath(TFileDialogRequest request, QString& path) {
+    request.InitialDir = WritableFolder();
+    if (!TDialogs::Current().SaveFile(request, path)) return false;
+    RememberFolderOf(path);
+    return true;
+}
+
+void TForm1::RememberFolderOf(const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (Preferences && TDisk::Current().CanWriteIn(folder)) Preferences->SetLastWritableFolder(folder);
+}
+
+QString TForm1::StartUpTrack() const {
+    const QString beside = TrackDir + TrackFileName, own = UserDataDir + TrackFileName;
+    return QFileInfo::exists(beside) || UserDataDir.isEmpty() || !QFileInfo::exists(own) ? beside : own;
 }
 
 void TForm1::RememberTrack(const QString& path) {
     if (Preferences) Preferences->AddRecentTrack(path);
+    RememberFolderOf(path);
 }

@@ -195,6 +195,15 @@ void TForm1::FormResize() {
     ShowProperties();
 }
 
+// In a track area smaller than the view, the ride and the replay scroll it to the lead cart, with room
+// around the cart for the train behind it.
+void TForm1::KeepCartInSight() {
+    constexpr int Room = 60;
+    const QPoint cart(static_cast<int>(Coaster->CartX), static_cast<int>(Coaster->CartY));
+    const QPoint at = Coaster->mapTo(ui->TrackContent, cart);
+    ui->TrackArea->ensureVisible(at.x(), at.y(), Room, Room);
+}
+
 // Room for the pages, for the tabs beside the run buttons, and for a strip of the track view.
 void TForm1::SetMinimumSize() {
     const int tabsAndButtons = ui->PageControl->tabBar()->sizeHint().width() + ui->Panel2->width();

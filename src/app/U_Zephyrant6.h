@@ -25,6 +25,7 @@ class TCoaster;
 class TDebugRows;
 class TPreferences;
 class TEditHistory;
+struct TFileDialogRequest;
 class TTrackSnapshot;
 class TRideCharts;
 class TRideReportDialog;
@@ -144,8 +145,17 @@ class TForm1 : public QMainWindow {
     // The folder the load dialog opens in: the current track file's, else the one last used, else the
     // sample tracks'.
     QString OpenDialogFolder() const;
-    // The export's first folder: the current track file's, else the one last used, else the documents.
-    QString ExportFolder() const;
+    // The folder a save or an export proposes: the one last used for a file, else the track's, else
+    // the user's documents; never one the user cannot write in (an installed program's, the sample
+    // tracks').
+    QString WritableFolder() const;
+    // The save dialog in that folder; the folder chosen is remembered. False when cancelled.
+    bool AskSavePath(TFileDialogRequest request, QString& path);
+    // A file's folder as the one last used, unless the user cannot write in it.
+    void RememberFolderOf(const QString& path);
+    // The track read at start-up without one named: default.coaster beside the program when it is
+    // there, else the user's own in the user's data folder.
+    QString StartUpTrack() const;
     // Makes the track the newest of the recent ones.
     void RememberTrack(const QString& path);
 
@@ -187,6 +197,8 @@ class TForm1 : public QMainWindow {
     // The folder of the track files, with its trailing separator, and the current file's name.
     QString TrackDir;
     QString TrackFileName;
+    // The user's data folder, with its trailing separator, where a start-up track of the user's own is.
+    QString UserDataDir;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -219,6 +231,8 @@ class TForm1 : public QMainWindow {
     void CreateChartsItem();
     // Opens the charts window at start-up when it was open at the last exit.
     void RestoreRideCharts();
+    void ShowRideCharts();
+    void KeepCartInSight();
     // At the exit: an open charts window stays open for the next start-up, where it is now.
     void KeepRideChartsPlace();
     TRideCharts& RideCharts();

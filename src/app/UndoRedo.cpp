@@ -26,6 +26,9 @@ void TForm1::CreateUndoActions() {
     // At the top of the menu, above the items that are already there.
     QAction* first = EditMenu->actions().value(0);
     EditMenu->insertActions(first, {UndoAction, RedoAction});
+    // From the charts window too.
+    UndoAction->setShortcutContext(Qt::ApplicationShortcut);
+    RedoAction->setShortcutContext(Qt::ApplicationShortcut);
     if (first) EditMenu->insertSeparator(first);
     connect(UndoAction, &QAction::triggered, this, [this] { RunCommand([this] { UndoClick(); }); });
     connect(RedoAction, &QAction::triggered, this, [this] { RunCommand([this] { RedoClick(); }); });

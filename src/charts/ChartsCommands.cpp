@@ -29,23 +29,36 @@ TRideCharts& TForm1::RideCharts() {
             Preferences.get(), this);
         Charts->OnReplay = [this](float runTime) { RunCommand([this, runTime] { ShowReplayAt(runTime); }); };
         Charts->OnClosed = [this] { FRideChartsItem->setChecked(false); };
+        Charts->AskSavePath = [this](const TFileDialogRequest& request, QString& path) {
+            return AskSavePath(request, path);
+        };
     }
     return *Charts;
 }
 
+// As a show/hide toggle does: charts behind another window come to the front, and only the active
+// charts window closes, giving the keys back to the main window (no window manager may be there to).
 void TForm1::RideChartsClick() {
     TRideCharts& charts = RideCharts();
-    if (charts.isVisible()) {
+    if (charts.isVisible() && charts.isActiveWindow()) {
         charts.close();
+        activateWindow();
         return;
     }
+    ShowRideCharts();
+    charts.activateWindow();
+}
+
+void TForm1::ShowRideCharts() {
+    TRideCharts& charts = RideCharts();
     charts.show();
     charts.raise();
     FRideChartsItem->setChecked(true);
 }
 
+// Beside the main window, which keeps the keys.
 void TForm1::RestoreRideCharts() {
-    if (Preferences && Preferences->RideChartsOpen() && !(Charts && Charts->isVisible())) RideChartsClick();
+    if (Preferences && Preferences->RideChartsOpen() && !(Charts && Charts->isVisible())) ShowRideCharts();
 }
 
 void TForm1::KeepRideChartsPlace() {
@@ -59,6 +72,7 @@ void TForm1::ShowReplayAt(float runTime) {
     const size_t i = Ride.RowNear(runTime);
     Replay.Show(*Coaster, Ride, i);
     ShowRunValues(QLocale(), rows[i]);
+    KeepCartInSight();
     if (Charts) Charts->ShowCursor(i);
 }
 
@@ -66,5 +80,6 @@ void TForm1::LeaveReplay() {
     if (!Replay.Active() || !Coaster) return;
     Replay.Resume(*Coaster);
     if (!Ride.Rows().empty()) ShowRunValues(QLocale(), Ride.Rows().back());
+    KeepCartInSight();
     if (Charts) Charts->ShowCursor(std::nullopt);
 }

@@ -35,7 +35,7 @@ void Decimate(std::span<const TRunReport> rows, const TColumns& columns, std::sp
     firstColumn = std::min({firstColumn, line.ColumnStart.size(), count});
     if (firstColumn < line.ColumnStart.size()) line.Points.resize(line.ColumnStart[firstColumn]);
     line.ColumnStart.resize(firstColumn);
-    line.Points.reserve(static_cast<qsizetype>(count) * 2);
+    line.Points.reserve(static_cast<qsizetype>(count) * 2 + 2);
     const float* v = values.data();
     for (size_t c = firstColumn; c < count; ++c) {
         line.ColumnStart.push_back(line.Points.size());
@@ -51,7 +51,10 @@ void Decimate(std::span<const TRunReport> rows, const TColumns& columns, std::sp
             highValue = x > highValue ? x : highValue;
         }
         const size_t a = std::min(low, high), b = std::max(low, high);
+        // The line runs to both edges of the range: the rows just outside it start and end it.
+        if (c == 0 && first < a) line.Points.append({rows[first].RunTime, v[first]});
         line.Points.append({rows[a].RunTime, v[a]});
         if (b != a) line.Points.append({rows[b].RunTime, v[b]});
+        if (c == count - 1 && b < end - 1) line.Points.append({rows[end - 1].RunTime, v[end - 1]});
     }
 }

@@ -13,7 +13,9 @@
 #include <optional>
 #include <vector>
 
+struct TFileDialogRequest;
 class QBarSet;
+class QChart;
 class QLabel;
 class QLineSeries;
 class QValueAxis;
@@ -31,6 +33,8 @@ class TRideCharts : public QMainWindow {
 
     // A click or drag on the time axis, or a click in a plot, asks for the replay at a run time.
     std::function<void(float)> OnReplay;
+    // The save dialog of the exports, in the folder the window proposes; else the dialog as it is.
+    std::function<bool(const TFileDialogRequest&, QString&)> AskSavePath;
     // Called when the window has been closed by the user.
     std::function<void()> OnClosed;
 
@@ -51,15 +55,24 @@ class TRideCharts : public QMainWindow {
   protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
     struct TSeries;
     struct TPlot;
     void BuildMenus();
+    void BuildReadout();
+    void KeepWithinScreen();
     QWidget* BuildPlots();
     QWidget* BuildEnergyPanel();
-    void AddPlot(QLayout* layout, const QString& title, std::vector<TSeries> series, bool timeAxis);
+    // The plot with the time axis is the energies'.
+    void AddPlot(QLayout* layout, const QString& title, const QString& unit, std::vector<TSeries> series,
+                 bool timeAxis);
+    // The plot's title with its unit, for its legend.
+    static QString Caption(const TPlot& plot, const QString& unit);
+    // A value of the plot with its unit.
+    static QString ValueText(const TPlot& plot, double value);
     void RefreshWhenChanged();
     void UpdateValues();
     void RedrawPlots(bool newValues);
@@ -67,7 +80,9 @@ class TRideCharts : public QMainWindow {
     void RedrawEnergy();
     void ZoomTo(double t0, double t1);
     void ZoomAbout(double time, double factor);
-    void ShowHover(std::optional<double> time);
+    void ShowHover(std::optional<double> time, QPoint at = {});
+    // The readout beside the mouse, at a point on the screen, inside the plots.
+    void PlaceReadout(QPoint at);
     // The readout's text at the row nearest a run time.
     QString ReadoutAt(double time) const;
     // The energy totals beside the bars, of the entry shown: at the cursor, else at the last row.
@@ -75,6 +90,7 @@ class TRideCharts : public QMainWindow {
     // The plots and the energy panel as one picture.
     QImage Picture();
     void UpdateMarks();
+    bool AskPath(const TFileDialogRequest& request, QString& path) const;
     double RideEnd() const;
 
     const TRideRecorder& FRide;
@@ -85,6 +101,7 @@ class TRideCharts : public QMainWindow {
     // The G-force bands: low alarm, low warning, high warning, high alarm.
     std::vector<QLineSeries*> FBandEdges;
     QValueAxis* FGAxis = nullptr;
+    QChart* FEnergyChart = nullptr;
     QBarSet* FEnergyBars = nullptr;
     QValueAxis* FEnergyAxis = nullptr;
     QLabel* FTotals = nullptr;
@@ -98,6 +115,7 @@ class TRideCharts : public QMainWindow {
     size_t FShownRows = 0;
     float FShownMass = -1;
     int FShownWidth = 0;
+    QSize FShownSize;
     // Zoomed: the range stays; otherwise it follows the ride.
     bool FZoomed = false;
     double FStart = 0, FEnd = 1;

@@ -61,6 +61,11 @@ void IgnoreFileSizeSignal() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+bool TDisk::CanWriteIn(const QString& folder) {
+    const QFileInfo info(folder);
+    return !folder.isEmpty() && info.isDir() && info.isWritable();
+}
+
 int64_t TDisk::Write(QSaveFile& file, const char* data, int64_t count) {
     return file.write(data, count);
 }

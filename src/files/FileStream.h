@@ -21,6 +21,8 @@ class TDisk {
     virtual int64_t Write(QSaveFile& file, const char* data, int64_t count);
     // Writes out what is still buffered and puts the file in place of its target; false when either fails.
     virtual bool Commit(QSaveFile& file);
+    // Whether the user may create files in Folder: it exists and the user has the right to write in it.
+    virtual bool CanWriteIn(const QString& folder);
 
     static TDisk& Current();
     // Installs a disk (not owned); nullptr restores the real one.

@@ -16,14 +16,16 @@ struct TReplayStep {
 };
 
 // The measures of a ride fixed at its reset: gravity (world units per second squared), the ground (the
-// world's bottom) and the lowest point of the track path, in world units.
+// world's bottom) and the lowest point of the track path, in world units, and the view's pixels per
+// world unit (the rows' height off the track is in pixels).
 struct TRideFrame {
     float Gravity = 0;
     float Ground = 0;
     float Lowest = 0;
-    // Rows of the precise model, whose height off the track is in world units: pixels per world unit.
+    // Rows of the precise model, whose height off the track is in world units already.
     bool Precise = false;
-    float FlyScale = 1;
+    // Pixels per world unit of the view: the window's rows give the height off the track in pixels.
+    float Scale = 1;
 };
 
 class TCoasterModel;

@@ -36,7 +36,7 @@ TRideFrame RideFrameOf(const TCoasterModel& c, bool precise) {
     for (int32_t i = 0; i < c.PathCount; ++i)
         lowest = std::max(lowest, c.Path[static_cast<size_t>(i)].Y);
     return {c.GetGravity(), c.WorldBottom, c.PathCount > 0 ? c.ScreenToWorld(0, lowest).y : c.WorldBottom,
-            precise, precise ? c.Scale : 1};
+            precise, c.Scale};
 }
 
 TReplayStep ReplayStepOf(const TCoasterModel& c) {

@@ -11,7 +11,9 @@
 #include "ui_U_Zephyrant6.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QLocale>
+#include <QMenu>
 #include <QScreen>
 #include <QTabBar>
 #include <QTableView>
@@ -35,6 +37,16 @@ inline void DuringNextLoop(std::function<void()> action) {
     QTimer::singleShot(0, std::move(action));
 }
 
+// The item of that text in a menu bar's or a menu's items, or in their menus.
+inline QAction* ItemNamed(const QList<QAction*>& items, const QString& text) {
+    for (QAction* item : items) {
+        if (item->text() == text) return item;
+        if (item->menu())
+            if (QAction* inner = ItemNamed(item->menu()->actions(), text)) return inner;
+    }
+    return nullptr;
+}
+
 // The debug grid as the user sees it: the rows written so far reach it in a batch 40 ms later.
 inline const QAbstractItemModel& ShownGrid(const QTableView* grid) {
     QTest::qWait(50);
@@ -52,6 +64,7 @@ class FormTest : public SeamsTest {
     FormTest() {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         Form.TrackDir = EmptyDir.path() + '/';
+        Form.UserDataDir = DataDir.path() + '/';
         Form.Preferences = std::make_unique<TPreferences>(SettingsFile());
         Form.show();
         // The track area is the client area less the pages below it.
@@ -115,6 +128,7 @@ class FormTest : public SeamsTest {
         auto next = std::make_unique<TForm1>(TStartMode::Manual);
         next->Preferences = std::make_unique<TPreferences>(SettingsFile());
         next->TrackDir = EmptyDir.path() + '/';
+        next->UserDataDir = DataDir.path() + '/';
         return next;
     }
     // Where marker I is drawn.
@@ -125,6 +139,8 @@ class FormTest : public SeamsTest {
 
     QTemporaryDir EmptyDir;
     QTemporaryDir SettingsDir;
+    // The user's data folder.
+    QTemporaryDir DataDir;
     TForm1 Form{TStartMode::Manual};
     Ui::TForm1& ui = *Form.ui;
 };

@@ -2,14 +2,17 @@
 // and none takes a key from a focused control that would use it.
 #include "FormFixture.h"
 #include "ProcessRun.h"
+#include "app/RideReportDialog.h"
 #include "sim/RideCsv.h"
 #include "app/TrackFolders.h"
 #include "charts/RideCharts.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QFile>
 #include <QMenu>
 #include <QTabBar>
+#include <QUndoStack>
 #include <cmath>
 
 namespace {
@@ -55,6 +58,15 @@ bool RodeToTheEnd(const TForm1& form, const TScriptedDialogs&) {
            form.Coaster->RunTime > 45;
 }
 
+// F10 after the one step.
+bool SteppedOnceMore(const TForm1& form, const TScriptedDialogs&) {
+    return std::abs(form.Coaster->RunTime - 0.14f) < 1e-6f;
+}
+
+bool ResetToTheStart(const TForm1& form, const TScriptedDialogs&) {
+    return form.Coaster->RunTime == 0 && form.Coaster->Running;
+}
+
 const TShortcutCase ShortcutCases[] = {
     {"NewTrack", Qt::CTRL | Qt::Key_N,
      [](const TForm1& form, const TScriptedDialogs&) { return form.TrackFileName == "New.Coaster"; }},
@@ -64,14 +76,8 @@ const TShortcutCase ShortcutCases[] = {
      [](const TForm1&, const TScriptedDialogs& dialogs) { return dialogs.SaveRequests.size() == 1; }},
     {"Start", Qt::Key_F5, RodeToTheEnd},
     {"StartPause", Qt::Key_Space, RodeToTheEnd},
-    {"Step", Qt::Key_F10,
-     [](const TForm1& form, const TScriptedDialogs&) {
-         return std::abs(form.Coaster->RunTime - 0.14f) < 1e-6f;
-     }},
-    {"Reset", Qt::CTRL | Qt::Key_R,
-     [](const TForm1& form, const TScriptedDialogs&) {
-         return form.Coaster->RunTime == 0 && form.Coaster->Running;
-     }},
+    {"Step", Qt::Key_F10, SteppedOnceMore},
+    {"Reset", Qt::CTRL | Qt::Key_R, ResetToTheStart},
     {"DesignMode", Qt::CTRL | Qt::Key_D,
      [](const TForm1& form, const TScriptedDialogs&) {
          return form.ui->DesignBox->isChecked() && form.Coaster->DesignMode == 1;
@@ -84,6 +90,56 @@ const TShortcutCase ShortcutCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Keys, ShortcutTest, ::testing::ValuesIn(ShortcutCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The ride's keys pressed in the charts window, the active window, do what they do in the main window.
+class ChartsShortcutTest : public ShortcutTest {
+  protected:
+    void PressInCharts(QKeyCombination key) {
+        Form.RideChartsClick();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == Form.Charts; }));
+        Form.Charts->findChild<QAbstractScrollArea*>()->setFocus(Qt::OtherFocusReason);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_EQ(focus ? focus->window() : nullptr, Form.Charts);
+        QTest::keyClick(focus, key.key(), key.keyboardModifiers());
+    }
+};
+
+TEST_P(ChartsShortcutTest, RunsItsCommandFromTheChartsWindow) {
+    Form.ResetBtnClick();
+    Form.StepBtnClick();
+    ui.PageControl->setCurrentWidget(ui.TrackPage);
+    PressInCharts(GetParam().Key);
+    EXPECT_TRUE(GetParam().Done(Form, Dialogs));
+}
+
+bool ReportShown(const TForm1& form, const TScriptedDialogs&) {
+    const auto* report = form.findChild<TRideReportDialog*>();
+    return report && report->isVisible();
+}
+
+const TShortcutCase ChartsShortcutCases[] = {
+    {"Start", Qt::Key_F5, RodeToTheEnd},
+    {"StartPause", Qt::Key_Space, RodeToTheEnd},
+    {"Step", Qt::Key_F10, SteppedOnceMore},
+    {"Reset", Qt::CTRL | Qt::Key_R, ResetToTheStart},
+    {"RideReport", Qt::CTRL | Qt::SHIFT | Qt::Key_R, ReportShown},
+    {"RideChartsClosesTheActiveCharts", Qt::CTRL | Qt::Key_G,
+     [](const TForm1& form, const TScriptedDialogs&) { return form.Charts && !form.Charts->isVisible(); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, ChartsShortcutTest, ::testing::ValuesIn(ChartsShortcutCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Undo and Redo from the charts window undo and redo the track's edits.
+TEST_F(MenuBarTest, UndoAndRedoWorkFromTheChartsWindow) {
+    Form.UndoStack->push(new QUndoCommand(QStringLiteral("an edit")));
+    Form.RideChartsClick();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == Form.Charts; }));
+    QTest::keyClick(Form.Charts, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Form.UndoStack->index(), 0);
+    QTest::keyClick(Form.Charts, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Form.UndoStack->index(), 1);
+}
 
 TEST_F(MenuBarTest, EveryItemShowsItsStandardShortcut) {
     const std::pair<QMenu*, std::vector<std::pair<QString, QKeySequence>>> menus[] = {

@@ -98,6 +98,37 @@ int LinesIn(const QLabel* label, const QString& text) {
     return wrapped.height() / metrics.lineSpacing();
 }
 
+// In a window too small for the view, the view keeps its size and scrolls to the lead cart at every
+// step of the ride and at a replayed moment.
+TEST_F(FormTest, TheTrackAreaKeepsTheLeadCartInSight) {
+    StartUp();
+    const QSize view = Coaster().size();
+    Form.resize(Form.size() - view / 2);
+    QCoreApplication::processEvents();
+    ASSERT_LT(ui.TrackArea->viewport()->height(), view.height() * 2 / 3);
+    const auto cartInSight = [this] {
+        const QPoint cart(static_cast<int>(Coaster().CartX), static_cast<int>(Coaster().CartY));
+        return ui.TrackArea->viewport()->rect().contains(Coaster().mapTo(ui.TrackArea->viewport(), cart));
+    };
+    const auto scrolled = [this] { return Coaster().mapTo(ui.TrackArea->viewport(), QPoint(0, 0)); };
+    Form.ResetBtnClick();
+    int scrolls = 0;
+    QPoint previous = scrolled();
+    for (int i = 0; i < RideSteps && Coaster().Running; ++i) {
+        Form.StepBtnClick();
+        ASSERT_TRUE(cartInSight()) << "at step " << i;
+        scrolls += std::exchange(previous, scrolled()) != previous;
+    }
+    EXPECT_GT(scrolls, 0) << "the ride went out of the first sight";
+    EXPECT_EQ(Coaster().size(), view);
+    const QPoint atTheEnd = scrolled();
+    Form.ShowReplayAt(Form.Ride.Rows()[Form.Ride.Rows().size() / 4].RunTime);
+    EXPECT_TRUE(cartInSight());
+    Form.ShowReplayAt(Form.Ride.Rows()[1].RunTime);
+    EXPECT_TRUE(cartInSight());
+    EXPECT_NE(scrolled(), atTheEnd);
+}
+
 TEST_F(FormTest, TheLongestReadoutsFitAtTheDefaultSize) {
     StartUp();
     Form.resize(808, 608);

@@ -109,7 +109,7 @@ TEST_F(ReplayTest, IsRefusedWhileTheTrainRides) {
 }
 
 // The energy panel shows the account of the replayed step, and of the last one again once the ride
-// goes on; its shares are of the ride's starting energy.
+// goes on, in J with a prefix to three digits; its shares are of the energy put in by then.
 TEST_F(ReplayTest, EnergyPanelShowsTheReplayedStep) {
     StepRide(400);
     TRideCharts& charts = OpenCharts();
@@ -118,19 +118,31 @@ TEST_F(ReplayTest, EnergyPanelShowsTheReplayedStep) {
     const auto shown = [&](const char* name) {
         const QString totals = charts.findChild<QLabel*>("EnergyTotals")->text();
         const QRegularExpressionMatch m =
-            QRegularExpression(QString(name) + ": (\\S+) \\((\\S+) %\\)").match(totals);
+            QRegularExpression(QString(name) + "[^:\\n]*: (\\S+) ([kMG]?)J \\((\\S+) %\\)").match(totals);
         EXPECT_TRUE(m.hasMatch()) << totals.toStdString();
-        return std::pair{m.captured(1).toDouble(), m.captured(2).toDouble()};
+        const double prefix = m.captured(2) == "G"   ? 1e9
+                              : m.captured(2) == "M" ? 1e6
+                              : m.captured(2) == "k" ? 1e3
+                                                     : 1;
+        return std::pair{m.captured(1).toDouble() * prefix, m.captured(3).toDouble()};
+    };
+    const auto expectShown = [&](const char* name, double joules, double share) {
+        SCOPED_TRACE(name);
+        EXPECT_NEAR(shown(name).first, joules, std::max(0.5, std::fabs(joules) * 5e-3));
+        EXPECT_NEAR(shown(name).second, share, 0.05);
     };
     const double start = account.front().Total();
+    const TEnergy& at = account[250];
+    const double putIn = std::max<double>(start + at.Chain, at.Total());
     Form.ShowReplayAt(TimeOf(250));
-    EXPECT_NEAR(shown("Kinetic").first, account[250].Kinetic, 0.5);
-    EXPECT_NEAR(shown("Kinetic").second, account[250].Kinetic / start * 100, 0.05);
-    EXPECT_NEAR(shown("Potential").first, account[250].Potential, 0.5);
-    EXPECT_NEAR(shown("Lost").first, account[250].Lost, 0.5);
+    expectShown("Kinetic", at.Kinetic, at.Kinetic / putIn * 100);
+    expectShown("Potential", at.Potential, at.Potential / putIn * 100);
+    if (at.Lost >= 0) expectShown("Lost", at.Lost, at.Lost / putIn * 100);
     Form.StepBtnClick();
     charts.Refresh();
-    EXPECT_NEAR(shown("Kinetic").first, charts.Energy().Entries().back().Kinetic, 0.5);
+    const TEnergy& last = charts.Energy().Entries().back();
+    expectShown("Kinetic", last.Kinetic,
+                last.Kinetic / std::max<double>(start + last.Chain, last.Total()) * 100);
 }
 
 // A press on the time axis below the lowest plot, and a drag along it, move the replay cursor.
@@ -159,9 +171,10 @@ TEST_F(ReplayTest, PressAndDragOnTheTimeAxisMoveTheCursor) {
     QApplication::sendEvent(axisPlot->viewport(), &move);
     const size_t dragged = rowAt(0.75);
     QTest::mouseRelease(axisPlot->viewport(), Qt::LeftButton, {}, QPoint(xAt(0.75), y));
-    // Within a row of the time at that fraction of the axis.
+    // Within a row of the time at the pixel pressed, near that fraction of the axis.
     const auto expected = [&](double fraction) {
-        return static_cast<double>(Form.Ride.RowNear(fraction * charts.ShownEnd()));
+        const double at = (xAt(fraction) - area.left()) / area.width();
+        return static_cast<double>(Form.Ride.RowNear(at * charts.ShownEnd()));
     };
     EXPECT_NEAR(static_cast<double>(pressed), expected(0.25), 1);
     EXPECT_NEAR(static_cast<double>(dragged), expected(0.75), 1);

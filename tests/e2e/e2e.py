@@ -2,7 +2,9 @@
 """End-to-end test of the program: starts zephyrant on an X server of its own (Xvfb, no window
 manager), waits for the first ride, checks the landscape, the track and the moving carts on two screenshots,
 opens the ride charts with Ctrl+G during the ride and checks on a screenshot that their plots have drawn,
-closes them again, resets and restarts the ride with Ctrl+R and F5, ticks the "Design Mode" box with the
+closes them again, resets and restarts the ride with Ctrl+R and F5, opens the charts over the finished
+ride, resizes them and checks on screenshots that the lines, the grid and the G-force band follow the new
+size and that the readout leaves the size alone, ticks the "Design Mode" box with the
 mouse and checks that the markers show at once and the carts go, unticks it, shrinks the window, and
 enlarges it for New track and shrinks it back, checking each time that the run buttons stay in sight
 between the track view and the status bar, then closes the window, answers No if it asks to save, and
@@ -35,11 +37,13 @@ PAGE_TICK = 0xFFFFFF  # the inside of an unticked check box
 VELOCITY_LINE = 0x0000FF  # the charts' velocity and kinetic energy lines
 NORMAL_LINE = 0xFF00FF  # the charts' normal acceleration line
 PLOT_BACKGROUND = 0xFFFFFF
+CHARTS_SIZES = [(1240, 900), (860, 520)]  # wider and taller than they open, then near their smallest
 
 STARTUP_TIMEOUT = 30  # seconds until the first ride shows moving carts
 SHOT_GAP = 0.7  # seconds between the two screenshots: the chain lift moves the train a few pixels
 DIALOG_TIMEOUT = 10  # seconds for the window to close or to ask
 CHARTS_TIMEOUT = 10  # seconds for the charts window to open, draw and close
+RIDE_TIMEOUT = 60  # seconds for a ride to come to its end
 EXIT_TIMEOUT = 5  # seconds for the program to end once it may
 
 
@@ -346,10 +350,21 @@ def check_ride_shortcuts(dpy, main):
 
 def check_charts(dpy, program, main, shots):
     """Ctrl+G opens the ride charts beside the riding window: their plots show the ride's lines on white.
-    Ctrl+G closes them again."""
+    Ctrl+G in them closes them again."""
+    charts, shot, deadline = open_charts(dpy, program, main)
+    print("ok: Ctrl+G opens the ride charts window")
+    shot.save_png(os.path.join(shots, "charts.png"))
+    white = len(shot.where(PLOT_BACKGROUND))
+    check(white > shot.width * shot.height // 4, "the charts' plots are drawn on white")
+    check(len(shot.where(VELOCITY_LINE)) > 50, "the charts draw the velocity line")
+    check(len(shot.where(NORMAL_LINE)) > 50, "the charts draw the normal acceleration line")
+    close_charts(dpy, program, main, charts, deadline)
+
+
+def open_charts(dpy, program, main):
+    """Ctrl+G in the main window; the charts window once it shows the ride's lines, and the time to wait."""
     press_key(dpy, main, XK.XK_g, XK.XK_Control_L)
     deadline = time.monotonic() + CHARTS_TIMEOUT
-    shot = None
     while time.monotonic() < deadline:
         time.sleep(0.5)
         others = other_windows(dpy, program, main)
@@ -360,20 +375,96 @@ def check_charts(dpy, program, main, shots):
         except error.XError:
             continue
         if len(shot.where(VELOCITY_LINE)) > 50 and len(shot.where(NORMAL_LINE)) > 50:
-            break
-    check(shot is not None, "Ctrl+G opens the ride charts window")
-    shot.save_png(os.path.join(shots, "charts.png"))
-    white = len(shot.where(PLOT_BACKGROUND))
-    check(white > shot.width * shot.height // 4, "the charts' plots are drawn on white")
-    check(len(shot.where(VELOCITY_LINE)) > 50, "the charts draw the velocity line")
-    check(len(shot.where(NORMAL_LINE)) > 50, "the charts draw the normal acceleration line")
-    press_key(dpy, main, XK.XK_g, XK.XK_Control_L)
+            return others[0], shot, deadline
+    raise Failure("Ctrl+G opens the ride charts window")
+
+
+def close_charts(dpy, program, main, charts, deadline):
+    """Ctrl+G in the charts window, the active one, closes them."""
+    press_key(dpy, charts, XK.XK_g, XK.XK_Control_L)
     while time.monotonic() < deadline and other_windows(dpy, program, main):
         time.sleep(0.1)
     check(not other_windows(dpy, program, main), "Ctrl+G closes the ride charts")
     # Without a window manager the charts lay over the main window, which paints the uncovered part anew.
     while time.monotonic() < deadline and not Shot(main).where(START_TEXT):
         time.sleep(0.1)
+
+
+def wait_for_ride_end(dpy, main):
+    """Until two screenshots a moment apart show the carts standing."""
+    deadline = time.monotonic() + RIDE_TIMEOUT
+    previous = None
+    while time.monotonic() < deadline:
+        time.sleep(SHOT_GAP)
+        carts = Shot(main).where(CART)
+        if carts and carts == previous:
+            return
+        previous = carts
+    raise Failure("the ride did not end within %d s" % RIDE_TIMEOUT)
+
+
+def is_band(colour):
+    """The G-force warning band: translucent yellow over white."""
+    r, g, b = colour >> 16, (colour >> 8) & 0xFF, colour & 0xFF
+    return r > 235 and g > 235 and 110 <= b <= 180
+
+
+def is_grey(colour):
+    r, g, b = colour >> 16, (colour >> 8) & 0xFF, colour & 0xFF
+    return r == g == b and 150 <= r <= 245
+
+
+def check_charts_follow_size(shot, name):
+    """The band spans the G-force plot's area: the velocity line lies within its columns and reaches
+    near its end (the ride ends close to the last round time), and a grid line stands in its last
+    quarter. Lines stretched past a grid and band left behind at an earlier size fail."""
+    band = [i % shot.width for i, p in enumerate(shot.pixels) if is_band(p)]
+    check(len(band) > 100, "%s: the G-force band is drawn" % name)
+    left, right = min(band), max(band)
+    check(right >= shot.width // 2, "%s: the plots widened with the window (band to x=%d of %d)"
+          % (name, right, shot.width))
+    velocity = [x for x, _ in shot.where(VELOCITY_LINE)]
+    check(velocity and left - 1 <= min(velocity) and max(velocity) <= right + 1,
+          "%s: the velocity line stays within the plot area (x %d..%d, area %d..%d)"
+          % (name, min(velocity), max(velocity), left, right))
+    check(max(velocity) >= left + 0.75 * (right - left),
+          "%s: the velocity line runs across the plot (to x=%d)" % (name, max(velocity)))
+    counts = [0] * shot.width
+    for i, p in enumerate(shot.pixels):
+        if is_grey(p):
+            counts[i % shot.width] += 1
+    grid = [x for x in range(left, right + 2) if counts[x] >= shot.height // 4]
+    check(any(x >= left + 0.75 * (right - left) for x in grid),
+          "%s: a grid line stands in the last quarter of the time axis (grid at %s)" % (name, grid))
+
+
+def check_charts_resized(dpy, program, main, shots):
+    """Over the finished ride, the charts resized to other sizes draw their lines, grid and band to
+    the new size, and moving the mouse over a plot shows the readout without changing the size."""
+    wait_for_ride_end(dpy, main)
+    print("ok: the ride came to its end")
+    charts, _, deadline = open_charts(dpy, program, main)
+    for width, height in CHARTS_SIZES:
+        name = "charts at %d x %d" % (width, height)
+        # The pointer off the charts, so that no readout covers the plots.
+        xtest.fake_input(dpy, X.MotionNotify, x=dpy.screen().width_in_pixels - 1,
+                         y=dpy.screen().height_in_pixels - 1)
+        charts.configure(x=0, y=0, width=width, height=height)
+        dpy.sync()
+        time.sleep(1.0)
+        shot = Shot(charts)
+        shot.save_png(os.path.join(shots, "charts-%dx%d.png" % (width, height)))
+        check((shot.width, shot.height) == (width, height), "the charts were resized to %d x %d" % (width, height))
+        check_charts_follow_size(shot, name)
+        origin = charts.translate_coords(dpy.screen().root, 0, 0)
+        xtest.fake_input(dpy, X.MotionNotify, x=width // 3 - origin.x, y=height // 5 - origin.y)
+        dpy.sync()
+        time.sleep(0.5)
+        hovered = Shot(charts)
+        hovered.save_png(os.path.join(shots, "charts-%dx%d-readout.png" % (width, height)))
+        check((hovered.width, hovered.height) == (width, height),
+              "%s: the readout leaves the window's size alone (%d x %d)" % (name, hovered.width, hovered.height))
+    close_charts(dpy, program, main, charts, time.monotonic() + CHARTS_TIMEOUT)
 
 
 def close_and_answer_no(dpy, program, main):
@@ -434,6 +525,7 @@ def main():
         check(moved >= 1, "the carts moved %.1f pixels between the shots" % moved)
         check_charts(dpy, program, main_window, shots)
         check_ride_shortcuts(dpy, main_window)
+        check_charts_resized(dpy, program, main_window, shots)
         check_design_box(dpy, main_window, shots)
         check_shrunk(dpy, program, main_window, shots)
         close_and_answer_no(dpy, program, main_window)
