@@ -117,8 +117,8 @@ class TRideControl : private TOwnRideState {
     explicit TRideControl(TCoasterModel& coaster)
         : TRideControl(coaster, OwnControls, OwnExtremes, OwnRide, NoFrontEnd) {}
     // The owner's controls, extremes and recorder, which outlive the controller, shown by its front end.
-    TRideControl(TCoasterModel& coaster, TRideControls& controls, TRideExtremes& extremes, TRideRecorder& ride,
-                 TRideFrontEnd& frontEnd)
+    TRideControl(TCoasterModel& coaster, TRideControls& controls, TRideExtremes& extremes,
+                 TRideRecorder& ride, TRideFrontEnd& frontEnd)
         : Coaster(coaster), Controls(controls), Extremes(extremes), Ride(ride), FrontEnd(frontEnd) {}
     TRideControl(const TRideControl&) = delete;
     TRideControl& operator=(const TRideControl&) = delete;
