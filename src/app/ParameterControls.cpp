@@ -25,9 +25,9 @@ void TForm1::ControlsShown() {
     ShowParameterControls();
 }
 
-// A widget that already shows its control's position is left as it is, as a text that is no whole number
-// in a spinner's edit. The friction label and the remembered sound switches follow a change as the
-// handlers make them follow one of the user's.
+// A widget already at its control's position is left alone (a spinner's edit keeps a text that is no
+// whole number). The friction label and the remembered sound switches follow a change here as they follow
+// one of the user's.
 void TForm1::ShowParameterControls() {
     const TRideControls& k = Controls;
     if (ui->FrictionBar->value() != k.Friction.Position) {
