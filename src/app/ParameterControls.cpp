@@ -1,5 +1,5 @@
-// The parameter controls: the coaster's parameters shown in them, and their changes passed on to it.
-// Setting a control from here runs its handler, so every value comes back as the control shows it.
+// The parameter controls: the widgets show the positions the ride controller keeps, and the user's changes
+// go into those positions and on to the coaster.
 #include "app/U_Zephyrant6.h"
 
 #include "app/Preferences.h"
@@ -12,69 +12,100 @@
 #include "platform/UpDown.h"
 #include "ui_U_Zephyrant6.h"
 
+#include <QSignalBlocker>
 #include <cmath>
 
+// The controller shows the model's values in Controls, whose handlers give them back to the model.
 void TForm1::ShowProperties() {
-    TCoaster& c = *Coaster;
-    // The nearest position: a friction of 0.02 is 19.99999955 thousandths in single precision.
-    ui->FrictionBar->setValue(RoundHalfEven(static_cast<double>(c.Friction) * 1000));
+    Control->ShowProperties();
     ShowGravity();
-    if (c.TimeStep == 0) c.TimeStep = 0.1f;
-    ui->StepsSecUD->SetPosition(RoundHalfEven(1 / static_cast<double>(c.TimeStep)));
-    ui->CLengthUD->SetPosition(RoundHalfEven(c.GetCartLength()));
-    ui->CHeightUD->SetPosition(RoundHalfEven(c.GetCartHeight()));
-    ui->VZeroUD->SetPosition(WholePart(c.GetVZero()));
-    ui->NbrCartsUD->SetPosition(c.NbrCarts);
-    ui->MassEdt->setText(QString::number(Trunc(c.Mass)));
-    ui->Constrainedbox->setChecked(c.Constrained != 0);
-    ui->TimeScaleUD->SetPosition(RoundHalfEven(c.TimeScale));
-    ui->RunSoundbox->setChecked(c.RunSounds != 0);
-    // Read only now: the running-sounds box's handler may have copied this box into the coaster.
-    ui->FallSoundBox->setChecked(c.FallSounds != 0);
 }
 
-namespace {
-TSpinner SpinnerOf(TUpDown& upDown) {
-    return {upDown.Min(), upDown.Max(), upDown.Position()};
+void TForm1::ControlsShown() {
+    ShowParameterControls();
 }
-} // namespace
+
+// A widget already at its control's position is left alone (a spinner's edit keeps a text that is no
+// whole number). The friction label and the remembered sound switches follow a change here as they follow
+// one of the user's.
+void TForm1::ShowParameterControls() {
+    const TRideControls& k = Controls;
+    if (ui->FrictionBar->value() != k.Friction.Position) {
+        const QSignalBlocker quiet(ui->FrictionBar);
+        ui->FrictionBar->setValue(k.Friction.Position);
+        ShowFriction();
+    }
+    ui->StepsSecUD->ShowQuietly(k.StepsPerSecond.Position);
+    ui->CLengthUD->ShowQuietly(k.CartLength.Position);
+    ui->CHeightUD->ShowQuietly(k.CartHeight.Position);
+    ui->VZeroUD->ShowQuietly(k.VZero.Position);
+    ui->NbrCartsUD->ShowQuietly(k.NbrCarts.Position);
+    if (const QString mass = QString::number(k.Mass); ui->MassEdt->text() != mass) {
+        const QSignalBlocker quiet(ui->MassEdt);
+        ui->MassEdt->setText(mass);
+    }
+    const QSignalBlocker quietConstrained(ui->Constrainedbox);
+    ui->Constrainedbox->setChecked(k.Constrained);
+    ui->TimeScaleUD->ShowQuietly(k.TimeScale.Position);
+    ui->MaxflyUD->ShowQuietly(k.MaxFly.Position);
+    if (ui->RunSoundbox->isChecked() == k.RunSounds && ui->FallSoundBox->isChecked() == k.FallSounds) return;
+    const QSignalBlocker quietRun(ui->RunSoundbox), quietFall(ui->FallSoundBox);
+    ui->RunSoundbox->setChecked(k.RunSounds);
+    ui->FallSoundBox->setChecked(k.FallSounds);
+    RememberSoundSwitches();
+}
 
 void TForm1::CartXEdtChange() {
-    if (Coaster) TakeCartLength(*Coaster, SpinnerOf(*ui->CLengthUD));
+    Controls.CartLength.Position = ui->CLengthUD->Position();
+    if (Coaster) TakeCartLength(*Coaster, Controls.CartLength);
 }
 
 void TForm1::CartYEdtChange() {
-    if (Coaster) TakeCartHeight(*Coaster, SpinnerOf(*ui->CHeightUD));
+    Controls.CartHeight.Position = ui->CHeightUD->Position();
+    if (Coaster) TakeCartHeight(*Coaster, Controls.CartHeight);
 }
 
 void TForm1::NbrCartsUDClick() {
-    if (Coaster) Coaster->SetNbrCarts(ui->NbrCartsUD->Position());
+    Controls.NbrCarts.Position = ui->NbrCartsUD->Position();
+    if (Coaster) Coaster->SetNbrCarts(Controls.NbrCarts.Position);
 }
 
 void TForm1::VZeroEdtChange() {
-    if (Coaster) TakeVZero(*Coaster, SpinnerOf(*ui->VZeroUD));
+    Controls.VZero.Position = ui->VZeroUD->Position();
+    if (Coaster) TakeVZero(*Coaster, Controls.VZero);
 }
 
 void TForm1::MassEdtChange() {
-    if (!Coaster) return;
     bool whole = false;
-    int32_t mass = ui->MassEdt->text().toInt(&whole, 10);
-    if (!whole) mass = 1000;
-    TakeMass(*Coaster, mass);
+    Controls.Mass = ui->MassEdt->text().toInt(&whole, 10);
+    if (!whole) Controls.Mass = 1000;
+    if (Coaster) TakeMass(*Coaster, Controls.Mass);
 }
 
 void TForm1::FrictionBarChange() {
-    const int p = ui->FrictionBar->value();
-    if (Coaster) TakeFriction(*Coaster, p);
-    ui->FrictionLbl->setText(" " + FormatN(p / 1000.0, 5, 3) + " ");
+    Controls.Friction.Position = ui->FrictionBar->value();
+    if (Coaster) TakeFriction(*Coaster, Controls.Friction.Position);
+    ShowFriction();
+}
+
+void TForm1::ShowFriction() {
+    ui->FrictionLbl->setText(" " + FormatN(Controls.Friction.Position / 1000.0, 5, 3) + " ");
 }
 
 void TForm1::StepSecEdtChange() {
-    if (Coaster) TakeStepsPerSecond(*Coaster, ui->StepsSecUD->Position());
+    Controls.StepsPerSecond.Position = ui->StepsSecUD->Position();
+    if (Coaster) TakeStepsPerSecond(*Coaster, Controls.StepsPerSecond.Position);
 }
 
+// Sets the coaster's time scale even when it does not change it, as every reset does.
 void TForm1::TimeScaleEdtChange() {
-    if (Coaster) Coaster->SetTimeScale(ui->TimeScaleUD->Position());
+    Controls.TimeScale.Position = ui->TimeScaleUD->Position();
+    if (Coaster) Coaster->SetTimeScale(Controls.TimeScale.Position);
+}
+
+// Each reset reads it.
+void TForm1::MaxFlyEdtChange() {
+    Controls.MaxFly.Position = ui->MaxflyUD->Position();
 }
 
 // The gravity edit shows the gravity rounded to a tenth.
@@ -111,20 +142,31 @@ void TForm1::GravityEdtKeyPress(QChar& key) {
 }
 
 void TForm1::ConstrainedboxClick() {
-    if (Coaster) TakeConstrained(*Coaster, ui->Constrainedbox->isChecked());
+    Controls.Constrained = ui->Constrainedbox->isChecked();
+    if (Coaster) TakeConstrained(*Coaster, Controls.Constrained);
 }
 
 void TForm1::SoundboxClick() {
+    Controls.RunSounds = ui->RunSoundbox->isChecked();
+    Controls.FallSounds = ui->FallSoundBox->isChecked();
     if (!Coaster) return;
-    TakeSoundSwitches(*Coaster, ui->RunSoundbox->isChecked(), ui->FallSoundBox->isChecked());
-    // A choice of the user's rather than of the track: the next coaster and the next session keep it.
-    if (Preferences) Preferences->SetSoundSwitches(Coaster->RunSounds, Coaster->FallSounds);
+    TakeSoundSwitches(*Coaster, Controls.RunSounds, Controls.FallSounds);
+    RememberSoundSwitches();
+}
+
+// A choice of the user's rather than of the track: the next coaster and the next session keep it.
+void TForm1::RememberSoundSwitches() {
+    if (Preferences) Preferences->SetSoundSwitches(Controls.RunSounds, Controls.FallSounds);
+}
+
+TPhysics TForm1::PhysicsOfBox() const {
+    return ui->PhysicsBox->currentIndex() == 1 ? TPhysics::Precise : TPhysics::Specified;
 }
 
 // A choice of the user's rather than of the track: the file stays as it is, the settings keep it.
 void TForm1::PhysicsBoxChange() {
-    Physics = ui->PhysicsBox->currentIndex() == 1 ? TPhysics::Precise : TPhysics::Specified;
-    if (Preferences) Preferences->SetPhysics(Physics);
+    if (Control) Control->Physics = PhysicsOfBox();
+    if (Preferences) Preferences->SetPhysics(PhysicsOfBox());
 }
 
 void TForm1::DesignBoxClick() {

@@ -128,13 +128,7 @@ void TForm1::StepBtnClick() {
         Beep(TBeepKind::Default);
         return;
     }
-    Coaster->Running = (Precise ? Precise->Step() : Coaster->MoveCart()) ? 1 : 0;
-    RideEnded = !Coaster->Running;
-    if (!Coaster->Running) {
-        Coaster->SetAccelTang(0);
-        Coaster->SetVelocity(0);
-    }
-    ReportValues();
+    Control->Step();
 }
 
 void TForm1::ResetBtnClick() {
@@ -142,39 +136,50 @@ void TForm1::ResetBtnClick() {
     if (!Coaster) return;
     // Writing the placement back may move the track onto whole percentages: that is no edit of the user's.
     const TEditScope placing(*History);
+    Control->Reset();
+}
+
+// The stop flag is set again by each reset nested in the placement's write-back, and by one after the
+// user moved the start.
+void TForm1::ResetBegins() {
+    Tag = 1;
     Replay.Forget();
     // Lets a loop that is stopping finish its step.
     TClock::Current().Sleep(100);
-    TimeScaleEdtChange();
     ui->DesignBox->setChecked(false);
-    Coaster->ResetRun(ui->MaxflyUD->Position());
-    Precise.reset();
-    if (Physics == TPhysics::Precise)
-        Precise = std::make_unique<TPreciseDrive>(*Coaster, ui->MaxflyUD->Position());
+}
+
+void TForm1::PathSampled() {
+    Coaster->ShowSampledPath();
+}
+
+void TForm1::RideStarted(const TCues& cues) {
+    Coaster->ShowRideStart(cues);
     Coaster->DrawCarts();
     Paused = 0;
     RideEnded = false;
-    RestartExtremes();
-    Ride.Clear(RideFrameOf(*Coaster, Precise != nullptr));
-    ReportValues();
-    ShowPlacement();
 }
 
-void TForm1::RestartExtremes() {
-    for (float* min : {&VMin, &AMin, &GMin, &ThetaMin, &FlyMin})
-        *min = ExtremeStart;
-    for (float* max : {&VMax, &AMax, &GMax, &ThetaMax, &FlyMax})
-        *max = -ExtremeStart;
+void TForm1::StepBegins() {
+    StepStart = TClock::Current().PerformanceCounter();
 }
 
-// The placement spinners and the world-size edits show where the track now lies. Changing a start
-// spinner moves the track onto its whole percentages and resets once more from within.
-void TForm1::ShowPlacement() {
+void TForm1::StepEnded(const TCues& cues, bool goesOn) {
+    Coaster->ShowStep(cues, StepStart);
+    RideEnded = !goesOn;
+}
+
+// The placement spinners and the world-size edits show where the track now lies.
+void TForm1::PlacementShown() {
     const TCoaster& c = *Coaster;
-    const TStartPlacement start = StartPlacementOf(c);
-    ui->XFirstUD->SetPosition(start.X);
-    ui->YFirstUD->SetPosition(start.Y);
-    ui->SkylineUD->SetPosition(start.Skyline);
+    ui->XFirstUD->ShowQuietly(Controls.XFirst.Position);
+    ui->YFirstUD->ShowQuietly(Controls.YFirst.Position);
+    ui->SkylineUD->ShowQuietly(Controls.Skyline.Position);
     ui->VrXEdt->setText(FormatF(static_cast<double>(c.WorldRight) - c.WorldLeft, 5, 1));
     ui->VRYEdt->setText(FormatF(static_cast<double>(c.WorldTop) - c.WorldBottom, 5, 1));
+}
+
+// A spinner's arrow refused as the spinner refuses it, a move as the edit's change refuses it.
+void TForm1::StartRefused(TStartRefusal refusal) {
+    Beep(refusal == TStartRefusal::Position ? TBeepKind::Default : TBeepKind::Warning);
 }

@@ -36,13 +36,11 @@ QString ReportText(const QLocale& locale, double value, int width) {
     return " " + FormatN(locale, value, width, 1) + " ";
 }
 
-void TForm1::ReportValues() {
-    const TRunReport r = Precise ? Precise->Report() : MakeRunReport(*Coaster);
-    Ride.Append(r, ReplayStepOf(*Coaster));
+void TForm1::RowReported(const TRunReport& r, const TRideExtremes* before) {
     const QLocale locale;
     ShowRunValues(locale, r);
     KeepCartInSight();
-    if (CountsForExtremes(*Coaster, r)) ReportExtremes(locale, r);
+    if (before) ReportExtremes(locale, *before);
     if (ui->DebugBox->isChecked()) DebugRows->Write(++StepCount, r);
     FollowRideReport(*this);
 }
@@ -59,30 +57,24 @@ void TForm1::ShowRunValues(const QLocale& locale, const TRunReport& r) {
 }
 
 // An extreme's label is written only when the extreme moves: most steps move none of them.
-void TForm1::ReportExtremes(const QLocale& locale, const TRunReport& r) {
+void TForm1::ReportExtremes(const QLocale& locale, const TRideExtremes& before) {
     struct Extreme {
-        float Value;
-        float& Min;
-        float& Max;
+        float Min, Max, MinBefore, MaxBefore;
         QLabel* MinLbl;
         QLabel* MaxLbl;
     };
+    const TRideExtremes& e = Extremes;
+    const TRideExtremes& b = before;
     const Extreme extremes[] = {
-        {r.Angle, ThetaMin, ThetaMax, ui->ThetaMinRptLbl, ui->ThetaMaxRptLbl},
-        {r.AccelTang, AMin, AMax, ui->AMinRptLbl, ui->AMaxRptLbl},
-        {r.GForce, GMin, GMax, ui->GMinRptLbl, ui->GMaxRptLbl},
-        {r.Velocity, VMin, VMax, ui->VMinRptLbl, ui->VMaxRptLbl},
-        {r.FlyHeight, FlyMin, FlyMax, ui->FlyMinRptLbl, ui->FlyMaxRptLbl},
+        {e.ThetaMin, e.ThetaMax, b.ThetaMin, b.ThetaMax, ui->ThetaMinRptLbl, ui->ThetaMaxRptLbl},
+        {e.AMin, e.AMax, b.AMin, b.AMax, ui->AMinRptLbl, ui->AMaxRptLbl},
+        {e.GMin, e.GMax, b.GMin, b.GMax, ui->GMinRptLbl, ui->GMaxRptLbl},
+        {e.VMin, e.VMax, b.VMin, b.VMax, ui->VMinRptLbl, ui->VMaxRptLbl},
+        {e.FlyMin, e.FlyMax, b.FlyMin, b.FlyMax, ui->FlyMinRptLbl, ui->FlyMaxRptLbl},
     };
-    for (const Extreme& e : extremes) {
-        if (e.Value > e.Max) {
-            e.Max = e.Value;
-            e.MaxLbl->setText(ReportText(locale, e.Max, 5));
-        }
-        if (e.Value < e.Min) {
-            e.Min = e.Value;
-            e.MinLbl->setText(ReportText(locale, e.Min, 5));
-        }
+    for (const Extreme& x : extremes) {
+        if (x.Max != x.MaxBefore) x.MaxLbl->setText(ReportText(locale, x.Max, 5));
+        if (x.Min != x.MinBefore) x.MinLbl->setText(ReportText(locale, x.Min, 5));
     }
     SetBackground(ui->GMinRptLbl, GMinColour(GMin));
     SetBackground(ui->GMaxRptLbl, GMaxColour(GMax));

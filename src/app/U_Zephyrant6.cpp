@@ -116,6 +116,7 @@ void TForm1::WireControls() {
 
     Wire(this, ui->StepSecEdt, &QLineEdit::textChanged, &TForm1::StepSecEdtChange);
     Wire(this, ui->TimeScaleEdt, &QLineEdit::textChanged, &TForm1::TimeScaleEdtChange);
+    Wire(this, ui->Edit3, &QLineEdit::textChanged, &TForm1::MaxFlyEdtChange);
     OnExit(ui->GravityEdt, [this] { RunCommand([this] { GravityEdtExit(); }); });
     OnKeyPress(ui->GravityEdt, [this](QChar& key) { RunCommand([&] { GravityEdtKeyPress(key); }); });
     Wire(this, ui->RunSoundbox, &QCheckBox::toggled, &TForm1::SoundboxClick);
@@ -138,10 +139,12 @@ void TForm1::WireControls() {
 }
 
 void TForm1::CreateCoaster() {
-    // The precise ride shows itself on the coaster it was started on.
-    Precise.reset();
+    // The ride, the precise one too, goes with the coaster it was started on.
+    Control.reset();
     Coaster.reset();
     Coaster = std::make_unique<TCoaster>(ui->Image1);
+    TRideFrontEnd& shown = *this;
+    Control = std::make_unique<TRideControl>(*Coaster, Controls, Extremes, Ride, shown);
     History->Watch(*Coaster);
     // The track area scrolls over the whole view, whatever space the window leaves it.
     ui->TrackContent->resize(Coaster->size());
@@ -149,6 +152,7 @@ void TForm1::CreateCoaster() {
     PlacePosLabel();
     RestoreSoundSwitches();
     RestorePhysics();
+    Control->Physics = PhysicsOfBox();
     Coaster->show();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The main window: the track view over the placeholder Image1, the pages of parameters, reports and
 // information below it, the four run buttons and the status bar. It owns the one coaster and drives
-// its runs in a cooperative loop on the user-interface thread.
-#include "app/PreciseDrive.h"
+// its runs in a cooperative loop on the user-interface thread, through the ride controller, whose moments
+// it shows.
 #include "charts/Replay.h"
-#include "sim/RideRecorder.h"
+#include "sim/RideControl.h"
 
 #include <QChar>
 #include <QMainWindow>
@@ -38,7 +38,7 @@ class TForm1;
 // size and runs the start-up (FormActivate) itself.
 enum class TStartMode { Program, Manual };
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, private TRideFrontEnd {
   public:
     explicit TForm1(TStartMode mode = TStartMode::Program, QWidget* parent = nullptr);
     ~TForm1() override;
@@ -59,7 +59,6 @@ class TForm1 : public QMainWindow {
     void ResetBtnClick();
 
     // Run reports.
-    void ReportValues();
     // The "Run  values" labels show a report row.
     void ShowRunValues(const QLocale& locale, const TRunReport& report);
     void WriteDebugHeadings();
@@ -82,6 +81,7 @@ class TForm1 : public QMainWindow {
     void FrictionBarChange();
     void StepSecEdtChange();
     void TimeScaleEdtChange();
+    void MaxFlyEdtChange();
     void GravityEdtExit();
     void ShowGravity();
     // Key set to 0: swallowed.
@@ -173,12 +173,18 @@ class TForm1 : public QMainWindow {
     QAction* UndoAction = nullptr;
     QAction* RedoAction = nullptr;
 
-    std::unique_ptr<TCoaster> Coaster;
-    // The motion model that the next reset starts, and the precise ride since the last one, if it is one.
-    TPhysics Physics = TPhysics::Specified;
-    std::unique_ptr<TPreciseDrive> Precise;
-    // Every row reported since the last reset.
+    // The positions of the parameter and placement controls, which their widgets show; New track keeps
+    // them.
+    TRideControls Controls;
+    // Every row reported since the last reset, and the extremes among them.
     TRideRecorder Ride;
+    TRideExtremes Extremes;
+    float &VMin = Extremes.VMin, &VMax = Extremes.VMax, &AMin = Extremes.AMin, &AMax = Extremes.AMax;
+    float &GMin = Extremes.GMin, &GMax = Extremes.GMax, &ThetaMin = Extremes.ThetaMin,
+          &ThetaMax = Extremes.ThetaMax, &FlyMin = Extremes.FlyMin, &FlyMax = Extremes.FlyMax;
+    std::unique_ptr<TCoaster> Coaster;
+    // The ride of Coaster, made with it (and gone before it); its Physics follows the physics box.
+    std::unique_ptr<TRideControl> Control;
     TReplay Replay;
     // The ride charts window, made at its first opening.
     TRideCharts* Charts = nullptr;
@@ -192,8 +198,6 @@ class TForm1 : public QMainWindow {
     bool RideEnded = false;
     // Debug grid rows written since the last Start.
     int32_t StepCount = 0;
-    float VMin = 0, VMax = 0, AMin = 0, AMax = 0, GMin = 0, GMax = 0;
-    float ThetaMin = 0, ThetaMax = 0, FlyMin = 0, FlyMax = 0;
     // The folder of the track files, with its trailing separator, and the current file's name.
     QString TrackDir;
     QString TrackFileName;
@@ -227,7 +231,6 @@ class TForm1 : public QMainWindow {
     void CreateUndoActions();
     void ShowUndoActions();
     void RestoreTrack(const TTrackSnapshot& s);
-    void ShowRestoredPlacement();
     void CreateChartsItem();
     // Opens the charts window at start-up when it was open at the last exit.
     void RestoreRideCharts();
@@ -242,9 +245,25 @@ class TForm1 : public QMainWindow {
     static QString LoopTimeText(double ms);
     void SizeReadouts();
     void PlacePosLabel();
-    void ShowPlacement();
-    void RestartExtremes();
-    void ReportExtremes(const QLocale& locale, const TRunReport& report);
+    void ReportExtremes(const QLocale& locale, const TRideExtremes& before);
+    // The widgets show the positions of Controls; their handlers do not run.
+    void ShowParameterControls();
+    void ShowFriction();
+    void RememberSoundSwitches();
+    TPhysics PhysicsOfBox() const;
+
+    // The ride's moments, shown in the window.
+    void ResetBegins() override;
+    void PathSampled() override;
+    void RideStarted(const TCues& cues) override;
+    void StepBegins() override;
+    void StepEnded(const TCues& cues, bool goesOn) override;
+    void RowReported(const TRunReport& row, const TRideExtremes* before) override;
+    void ControlsShown() override;
+    void PlacementShown() override;
+    void StartRefused(TStartRefusal refusal) override;
+    // The clock's count when the present step began, which paces it.
+    int64_t StepStart = 0;
 
     // The debug grid's rows, owned by the window.
     TDebugRows* DebugRows = nullptr;

@@ -4,15 +4,12 @@
 #include "view/U_CoasterB.h"
 #include "platform/Commands.h"
 #include "platform/SoundPlayer.h"
-#include "platform/UpDown.h"
 #include "ui_U_Zephyrant6.h"
 #include "undo/EditHistory.h"
 
 #include <QLabel>
 #include <QMenu>
-#include <QSignalBlocker>
 #include <QUndoStack>
-#include <utility>
 
 void TForm1::CreateUndoActions() {
     UndoStack = std::make_unique<QUndoStack>();
@@ -67,18 +64,9 @@ void TForm1::RestoreTrack(const TTrackSnapshot& s) {
     Paused = 0;
     c.PosLabel->show();
     s.RestoreInto(c);
-    ShowRestoredPlacement();
+    // The placement controls show the restored track without moving it onto their whole percentages.
+    Control->ShowPlacementAsItLies();
     ui->DesignBox->setChecked(true);
     c.DesignMode = 1;
     c.Invalidate();
-}
-
-// The placement controls show the restored track without moving it onto their whole percentages.
-void TForm1::ShowRestoredPlacement() {
-    const QSignalBlocker quietX(ui->XFirstEdt), quietY(ui->YFirstEdt);
-    auto checkX = std::exchange(ui->XFirstUD->OnChangingEx, nullptr);
-    auto checkY = std::exchange(ui->YFirstUD->OnChangingEx, nullptr);
-    ShowPlacement();
-    ui->XFirstUD->OnChangingEx = std::move(checkX);
-    ui->YFirstUD->OnChangingEx = std::move(checkY);
 }

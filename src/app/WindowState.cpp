@@ -42,16 +42,17 @@ void TForm1::ShowModifiedMark() {
 void TForm1::RestoreSoundSwitches() {
     if (!Preferences) return;
     Preferences->RestoreSoundSwitches(Coaster->RunSounds, Coaster->FallSounds);
+    Controls.RunSounds = Coaster->RunSounds != 0;
+    Controls.FallSounds = Coaster->FallSounds != 0;
     const QSignalBlocker runBox(ui->RunSoundbox), fallBox(ui->FallSoundBox);
-    ui->RunSoundbox->setChecked(Coaster->RunSounds);
-    ui->FallSoundBox->setChecked(Coaster->FallSounds);
+    ui->RunSoundbox->setChecked(Controls.RunSounds);
+    ui->FallSoundBox->setChecked(Controls.FallSounds);
 }
 
 void TForm1::RestorePhysics() {
     if (!Preferences) return;
-    Physics = Preferences->Physics();
     const QSignalBlocker box(ui->PhysicsBox);
-    ui->PhysicsBox->setCurrentIndex(Physics == TPhysics::Precise ? 1 : 0);
+    ui->PhysicsBox->setCurrentIndex(Preferences->Physics() == TPhysics::Precise ? 1 : 0);
 }
 
 void TForm1::RestoreWindowGeometry() {

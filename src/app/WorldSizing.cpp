@@ -5,7 +5,6 @@
 #include "platform/Dialogs.h"
 #include "platform/EditEvents.h"
 #include "platform/Numbers.h"
-#include "platform/System.h"
 #include "platform/UpDown.h"
 #include "ui_U_Zephyrant6.h"
 #include "undo/EditHistory.h"
@@ -129,28 +128,17 @@ void TForm1::Button2Click() {
 }
 
 bool TForm1::XYFirstUDChangingEx(TUpDown* sender, int newValue) {
-    if (!Coaster) return true;
-    bool allowed = false;
-    if (sender == ui->XFirstUD) allowed = FitsAcross(*Coaster, StartShiftX(*Coaster, newValue));
-    if (sender == ui->YFirstUD) allowed = FitsDown(*Coaster, StartShiftY(*Coaster, newValue));
-    if (!allowed) Beep(TBeepKind::Default);
-    return allowed;
+    return !Coaster || Control->StartSpinnerTakes(sender == ui->XFirstUD, newValue);
 }
 
 // Both spinners apply, whichever edit changed. The view rectangle moves with the track, so the world
 // coordinates of its points stay.
 void TForm1::XYFirstEdtChange() {
+    Controls.XFirst.Position = ui->XFirstUD->Position();
+    Controls.YFirst.Position = ui->YFirstUD->Position();
     if (!Coaster) return;
     const TEditScope edit(*History, tr("Move Track Start"));
-    TCoaster& c = *Coaster;
-    const float dx = StartShiftX(c, ui->XFirstUD->Position());
-    const float dy = StartShiftY(c, ui->YFirstUD->Position());
-    if (!FitsAcross(c, dx) || !FitsDown(c, dy)) {
-        Beep(TBeepKind::Warning);
-        return;
-    }
-    MoveTrack(c, dx, dy);
-    ResetBtnClick();
+    Control->MoveStartToSpinners();
 }
 
 // Reads the horizon spinner whatever the sender: the track-scale arrows apply the horizon again.

@@ -3,9 +3,11 @@
 #include "platform/EditEvents.h"
 
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -61,6 +63,13 @@ bool TUpDown::SetPosition(int value) {
     FPosition = clamped;
     ShowPosition();
     return true;
+}
+
+void TUpDown::ShowQuietly(int value) {
+    const QSignalBlocker quiet(FAssociate);
+    auto asking = std::exchange(OnChangingEx, nullptr);
+    SetPosition(value);
+    OnChangingEx = std::move(asking);
 }
 
 void TUpDown::SetRange(int min, int max) {

@@ -19,6 +19,9 @@ class TUpDown : public QWidget {
     int Position();
     // Clamps the value to the range. Returns false when OnChangingEx refused the change.
     bool SetPosition(int value);
+    // Shows the value, clamped, as the program's and not the user's: OnChangingEx is not asked and the
+    // edit's textChanged does not fire.
+    void ShowQuietly(int value);
     int Min() const { return FMin; }
     int Max() const { return FMax; }
     // A maximum below the minimum is raised to it; the stored position is clamped silently.

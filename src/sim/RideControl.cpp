@@ -136,6 +136,7 @@ void TRideControl::ShowProperties() {
         k.FallSounds = c.FallSounds != 0;
         TakeSoundSwitches(c, k.RunSounds, k.FallSounds);
     }
+    FrontEnd.ControlsShown();
 }
 
 void TRideControl::SetTimeScale(int32_t position) {
@@ -145,12 +146,15 @@ void TRideControl::SetTimeScale(int32_t position) {
 // A precise ride starts once the specified model has put the train at the start, and shows its state on
 // the model.
 void TRideControl::Reset() {
+    FrontEnd.ResetBegins();
     Coaster.SetTimeScale(Controls.TimeScale.Position);
     Coaster.SamplePath();
-    Coaster.StartRide(Controls.MaxFly.Position);
+    FrontEnd.PathSampled();
+    const TCues cues = Coaster.StartRide(Controls.MaxFly.Position);
     Precise.reset();
     if (Physics == TPhysics::Precise) Precise.emplace(Coaster, Controls.MaxFly.Position);
     Coaster.PlaceTrain();
+    FrontEnd.RideStarted(cues);
     Extremes.Restart();
     Ride.Clear(RideFrameOf(Coaster, Precise.has_value()));
     Report();
@@ -164,7 +168,10 @@ TRunReport TRideControl::Row() const {
 bool TRideControl::Step() {
     TCoasterModel& c = Coaster;
     if (!c.Running) return false;
-    c.Running = (Precise ? Precise->Step() : c.Step().GoesOn) ? 1 : 0;
+    FrontEnd.StepBegins();
+    const TStepResult step = Precise ? TStepResult{Precise->Step(), Precise->Cues()} : c.Step();
+    FrontEnd.StepEnded(step.Cues, step.GoesOn);
+    c.Running = step.GoesOn ? 1 : 0;
     if (!c.Running) {
         c.SetAccelTang(0);
         c.SetVelocity(0);
@@ -176,7 +183,13 @@ bool TRideControl::Step() {
 void TRideControl::Report() {
     const TRunReport r = Row();
     if (Recording) Ride.Append(r, ReplayStepOf(Coaster));
-    if (CountsForExtremes(Coaster, r)) Extremes.Take(r);
+    if (!CountsForExtremes(Coaster, r)) {
+        FrontEnd.RowReported(r, nullptr);
+        return;
+    }
+    const TRideExtremes before = Extremes;
+    Extremes.Take(r);
+    FrontEnd.RowReported(r, &before);
 }
 
 // The start spinners take the start's whole percentages: each one that changes moves the track onto them
@@ -186,15 +199,27 @@ void TRideControl::ShowPlacement() {
     SetStartSpinner(Controls.XFirst, start.X, true);
     SetStartSpinner(Controls.YFirst, start.Y, false);
     Controls.Skyline.Set(start.Skyline);
+    FrontEnd.PlacementShown();
 }
 
-// A spinner refuses a position at which the view rectangle would leave the view.
+void TRideControl::ShowPlacementAsItLies() {
+    const TStartPlacement start = StartPlacementOf(Coaster);
+    Controls.XFirst.Set(start.X);
+    Controls.YFirst.Set(start.Y);
+    Controls.Skyline.Set(start.Skyline);
+    FrontEnd.PlacementShown();
+}
+
+bool TRideControl::StartSpinnerTakes(bool across, int32_t position) {
+    const bool fits = across ? FitsAcross(Coaster, StartShiftX(Coaster, position))
+                             : FitsDown(Coaster, StartShiftY(Coaster, position));
+    if (!fits) FrontEnd.StartRefused(TStartRefusal::Position);
+    return fits;
+}
+
 void TRideControl::SetStartSpinner(TSpinner& spinner, int32_t value, bool across) {
     const int32_t clamped = std::clamp(value, spinner.Min, spinner.Max);
-    if (clamped == spinner.Position) return;
-    const bool fits = across ? FitsAcross(Coaster, StartShiftX(Coaster, clamped))
-                             : FitsDown(Coaster, StartShiftY(Coaster, clamped));
-    if (!fits) return;
+    if (clamped == spinner.Position || !StartSpinnerTakes(across, clamped)) return;
     spinner.Position = clamped;
     MoveStartToSpinners();
 }
@@ -202,7 +227,10 @@ void TRideControl::SetStartSpinner(TSpinner& spinner, int32_t value, bool across
 bool TRideControl::MoveStartToSpinners() {
     const float dx = StartShiftX(Coaster, Controls.XFirst.Position);
     const float dy = StartShiftY(Coaster, Controls.YFirst.Position);
-    if (!FitsAcross(Coaster, dx) || !FitsDown(Coaster, dy)) return false;
+    if (!FitsAcross(Coaster, dx) || !FitsDown(Coaster, dy)) {
+        FrontEnd.StartRefused(TStartRefusal::Move);
+        return false;
+    }
     MoveTrack(Coaster, dx, dy);
     Reset();
     return true;

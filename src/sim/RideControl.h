@@ -77,9 +77,51 @@ TStartPlacement StartPlacementOf(const TCoasterModel& coaster);
 // the value truncated, as a spinner shows only whole numbers below it.
 int32_t WholePart(double value);
 
-class TRideControl {
+// Why a start spinner kept its position: the spinner refused the step to the new one, or the track could
+// not be moved onto both spinners.
+enum class TStartRefusal { Position, Move };
+
+// What a front end shows of the ride at the controller's moments; a ride without a window does nothing.
+class TRideFrontEnd {
   public:
-    explicit TRideControl(TCoasterModel& coaster) : Coaster(coaster) {}
+    virtual ~TRideFrontEnd() = default;
+    // A reset begins, before it applies the time scale; every reset, the nested ones too.
+    virtual void ResetBegins() {}
+    // The track path has been sampled.
+    virtual void PathSampled() {}
+    // The train stands at the start, the ride armed; the cues the start raised.
+    virtual void RideStarted(const TCues&) {}
+    virtual void StepBegins() {}
+    // The train has moved; the cues the step raised and whether the ride goes on.
+    virtual void StepEnded(const TCues&, bool) {}
+    // A row reported; Before holds the extremes as they were before it, null when the row does not count
+    // for them.
+    virtual void RowReported(const TRunReport&, const TRideExtremes*) {}
+    // The parameter controls have taken the model's values.
+    virtual void ControlsShown() {}
+    // The placement controls show where the track lies.
+    virtual void PlacementShown() {}
+    virtual void StartRefused(TStartRefusal) {}
+};
+
+// What a controller keeps for itself when its owner keeps none.
+struct TOwnRideState {
+    TRideControls OwnControls;
+    TRideExtremes OwnExtremes;
+    TRideRecorder OwnRide;
+    TRideFrontEnd NoFrontEnd;
+};
+
+class TRideControl : private TOwnRideState {
+  public:
+    explicit TRideControl(TCoasterModel& coaster)
+        : TRideControl(coaster, OwnControls, OwnExtremes, OwnRide, NoFrontEnd) {}
+    // The owner's controls, extremes and recorder, which outlive the controller, shown by its front end.
+    TRideControl(TCoasterModel& coaster, TRideControls& controls, TRideExtremes& extremes,
+                 TRideRecorder& ride, TRideFrontEnd& frontEnd)
+        : Coaster(coaster), Controls(controls), Extremes(extremes), Ride(ride), FrontEnd(frontEnd) {}
+    TRideControl(const TRideControl&) = delete;
+    TRideControl& operator=(const TRideControl&) = delete;
 
     // The model's parameters shown in the controls, whose handlers give them back.
     void ShowProperties();
@@ -94,22 +136,29 @@ class TRideControl {
     bool Running() const { return Coaster.Running != 0; }
     // The report row of the ride's present state, of whichever model rides.
     TRunReport Row() const;
+    // That row recorded, its extremes taken and shown, as a reset and a step report it.
+    void Report();
 
     // Moves the track and its view rectangle to the start spinners and resets; false, with nothing
     // changed, when the rectangle would then leave the view.
     bool MoveStartToSpinners();
+    // Whether a start spinner (across: the horizontal one) takes the position: not when the view rectangle
+    // would then leave the view.
+    bool StartSpinnerTakes(bool across, int32_t position);
+    // The placement controls show where the track lies, without moving it onto their whole percentages.
+    void ShowPlacementAsItLies();
 
     TCoasterModel& Coaster;
     // The model that the next reset starts.
     TPhysics Physics = TPhysics::Specified;
-    TRideControls Controls;
-    TRideExtremes Extremes;
+    TRideControls& Controls;
+    TRideExtremes& Extremes;
     // Every report since the reset, unless Recording is off (a ride whose rows are only streamed).
-    TRideRecorder Ride;
+    TRideRecorder& Ride;
     bool Recording = true;
 
   private:
-    void Report();
+    TRideFrontEnd& FrontEnd;
     // The precise ride since the last reset, when it is one.
     std::optional<TPreciseCoasterRide> Precise;
     void ShowPlacement();

@@ -68,24 +68,36 @@ void TCoaster::BuildPosLabel() {
 }
 
 void TCoaster::ResetRun(int32_t maxFly) {
-    LeaveDesignMode();
-    PosLabel->hide();
     SamplePath();
-    DrawLandscape();
-    CaptureBackground(*this);
-    HasCartRect = false;
-    CartRect.Left = -1;
-    PlayCues(StartRide(maxFly));
-    Invalidate();
+    ShowSampledPath();
+    ShowRideStart(StartRide(maxFly));
 }
 
 bool TCoaster::MoveCart() {
     const int64_t start = TClock::Current().PerformanceCounter();
     const TStepResult step = Step();
-    PlayCues(step.Cues);
+    ShowStep(step.Cues, start);
+    return step.GoesOn;
+}
+
+void TCoaster::ShowSampledPath() {
+    LeaveDesignMode();
+    PosLabel->hide();
+    DrawLandscape();
+    CaptureBackground(*this);
+    HasCartRect = false;
+    CartRect.Left = -1;
+}
+
+void TCoaster::ShowRideStart(const TCues& cues) {
+    PlayCues(cues);
+    Invalidate();
+}
+
+void TCoaster::ShowStep(const TCues& cues, int64_t start) {
+    PlayCues(cues);
     DrawCarts();
     Pacer.PaceRideStep(TClock::Current(), start, TimeStep, TimeScale);
-    return step.GoesOn;
 }
 
 void TCoaster::PlayCues(const TCues& cues) const {

@@ -116,6 +116,13 @@ class TCoaster : public TPaintBox, public TCoasterModel {
     bool MoveCart();
     // Plays what the ride asked for.
     void PlayCues(const TCues& cues) const;
+    // The pieces of a reset and a step that the view shows, in the order the ride calls them: the run's
+    // view with the landscape drawn and taken as the carts' background once the path is sampled; the
+    // start's cues played and the view repainted; a step's cues played, its carts drawn and the step
+    // paced from its start.
+    void ShowSampledPath();
+    void ShowRideStart(const TCues& cues);
+    void ShowStep(const TCues& cues, int64_t start);
 
     // Drawing.
     void DrawLandscape();

@@ -43,11 +43,11 @@ TEST_F(PreciseWindowTest, TheChoiceIsTheUsersAndNotTheTracks) {
     const QByteArray before = SavedTrack("before.coaster");
     EXPECT_EQ(SavedTrack("again.coaster"), before);
     ChoosePrecise();
-    EXPECT_EQ(Form.Physics, TPhysics::Precise);
+    EXPECT_EQ(Form.Control->Physics, TPhysics::Precise);
     EXPECT_EQ(SavedTrack("after.coaster"), before);
     const std::unique_ptr<TForm1> next = NextSession();
     next->CreateCoaster();
-    EXPECT_EQ(next->Physics, TPhysics::Precise);
+    EXPECT_EQ(next->Control->Physics, TPhysics::Precise);
     EXPECT_EQ(next->ui->PhysicsBox->currentText(), "precise");
 }
 

@@ -109,7 +109,7 @@ TEST_F(RunReportsTest, GForceColoursByThreshold) {
         Form.GMin = 1000000, Form.GMax = -1000000;
         Coaster().GForce = c.G;
         Coaster().RunTime = 0;
-        Form.ReportValues();
+        Form.Control->Report();
         EXPECT_EQ(Form.GMin, c.G);
         EXPECT_EQ(ui.GMinRptLbl->palette().color(QPalette::Window), c.MinColour);
         EXPECT_EQ(ui.GMaxRptLbl->palette().color(QPalette::Window), c.MaxColour);
@@ -119,7 +119,7 @@ TEST_F(RunReportsTest, GForceColoursByThreshold) {
 TEST_F(RunReportsTest, TheAngleIsShownInDegreesAboveTheHorizonAndTheGridKeepsRadians) {
     ui.DebugBox->setChecked(true);
     Coaster().Theta = -0.5235988f; // rising at 30 degrees
-    Form.ReportValues();
+    Form.Control->Report();
     EXPECT_EQ(ui.ThetaCRptLbl->text(), "  30.0 ");
     const QAbstractItemModel& grid = ShownGrid(ui.DebugGrid);
     EXPECT_EQ(CellText(grid, grid.rowCount() - 1, 3), "-0.52");
@@ -153,7 +153,7 @@ TEST_F(RunReportsTest, RowsWrittenWithinABatchReachTheGridTogether) {
     QSignalSpy inserted(&grid, &QAbstractItemModel::rowsInserted);
     for (int step = 1; step <= 5; ++step) {
         Coaster().RunTime = step * 0.07f;
-        Form.ReportValues();
+        Form.Control->Report();
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(grid.rowCount(), 1) << "the heading row's one data row until the batch is due";
@@ -207,7 +207,7 @@ TEST_F(RunReportsTest, NumbersUseTheUsersSeparators) {
         TCoaster& coaster = Coaster();
         coaster.CartX = static_cast<float>(coaster.ScreenLeft + 1234.5 * coaster.Scale);
         coaster.RunTime = 12.34f;
-        Form.ReportValues();
+        Form.Control->Report();
         EXPECT_EQ(ui.XrptLbl->text(), c.X);
         EXPECT_EQ(ui.Runrptlbl->text(), c.RunTime);
         const QAbstractItemModel& grid = ShownGrid(ui.DebugGrid);

@@ -4,6 +4,8 @@
 #include "sim/RideControl.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +47,65 @@ TEST(RideControlTest, AStartThatWouldTakeTheViewRectangleOutOfTheViewIsRefused) 
     EXPECT_EQ(coaster.ScreenLeft, left);
     for (int32_t i = 1; i <= before.NbrPoints; ++i)
         EXPECT_EQ(coaster.Spline.GetPoint(i).x, before.GetPoint(i).x) << i;
+}
+
+// A front end that notes the controller's moments by name.
+class TNotedMoments : public TRideFrontEnd {
+  public:
+    std::vector<std::string> Moments;
+    void ResetBegins() override { Moments.push_back("reset"); }
+    void PathSampled() override { Moments.push_back("path"); }
+    void RideStarted(const TCues&) override { Moments.push_back("start"); }
+    void StepBegins() override { Moments.push_back("step"); }
+    void StepEnded(const TCues&, bool goesOn) override { Moments.push_back(goesOn ? "moved" : "ended"); }
+    void RowReported(const TRunReport&, const TRideExtremes* before) override {
+        Moments.push_back(before ? "row" : "row not counted");
+    }
+    void ControlsShown() override { Moments.push_back("controls"); }
+    void PlacementShown() override { Moments.push_back("placement"); }
+    void StartRefused(TStartRefusal refusal) override {
+        Moments.push_back(refusal == TStartRefusal::Position ? "position refused" : "move refused");
+    }
+};
+
+// Each write-back into a start spinner resets from within before the placement is shown, and the owner's
+// controls, extremes and rows are the ones the ride keeps.
+TEST(RideControlTest, AFrontEndSeesEveryNestedResetAndTheRefusalsOfTheStart) {
+    TCoasterModel coaster(ViewWidth, ViewHeight);
+    TRideControls controls;
+    TRideExtremes extremes;
+    TRideRecorder rows;
+    TNotedMoments front;
+    TRideControl ride(coaster, controls, extremes, rows, front);
+    ride.ShowProperties();
+    EXPECT_EQ(front.Moments, std::vector<std::string>{"controls"});
+    const RealPoint first = coaster.Spline.GetPoint(1);
+    MoveTrack(coaster, 27.2f - first.x, 239.73f - first.y);
+    front.Moments.clear();
+    ride.Reset();
+    // The X spinner's move takes the Y spinner as it stood, so its reset finds the Y spinner in place;
+    // the Y spinner then moves the track in a reset of its own.
+    const std::vector<std::string> expected = {"reset", "path", "start", "row",       "reset",
+                                               "path",  "start", "row", "placement", "reset",
+                                               "path",  "start", "row", "placement", "placement"};
+    EXPECT_EQ(front.Moments, expected);
+    EXPECT_EQ(controls.XFirst.Position, 3);
+    EXPECT_EQ(controls.YFirst.Position, 21);
+    EXPECT_EQ(rows.Rows().size(), 1u);
+    EXPECT_EQ(extremes.VMin, rows.Rows()[0].Velocity);
+
+    front.Moments.clear();
+    ASSERT_TRUE(ride.Step());
+    EXPECT_EQ(front.Moments, (std::vector<std::string>{"step", "moved", "row not counted"}))
+        << "a step on the chain";
+    EXPECT_EQ(rows.Rows().size(), 2u);
+
+    front.Moments.clear();
+    // The rectangle spans 90 % of the view: its left edge cannot move to 50 %.
+    EXPECT_FALSE(ride.StartSpinnerTakes(true, 50));
+    controls.XFirst.Position = 50;
+    EXPECT_FALSE(ride.MoveStartToSpinners());
+    EXPECT_EQ(front.Moments, (std::vector<std::string>{"position refused", "move refused"}));
 }
 
 TEST(RideControlTest, AShownParameterIsGivenBackRoundedOnlyWhenItsControlChanges) {
