@@ -11,125 +11,21 @@
 
 namespace {
 
-double StepLength(std::span<const TRunReport> rows, size_t k) {
-    return static_cast<double>(rows[k].RunTime) - rows[k - 1].RunTime;
+template <typename Value> void TakeExtreme(TMoment& m, const TRunReport& r, Value value, bool greatest) {
+    const float v = value(r);
+    if (greatest ? v > m.Value : v < m.Value) m = {v, r.RunTime};
 }
 
-// The runs of consecutive steps that satisfy the test (given a row's index); a run starts where its
-// first step starts.
-template <typename Test> std::vector<TInterval> Runs(std::span<const TRunReport> rows, Test test) {
-    std::vector<TInterval> runs;
-    bool inRun = false;
-    for (size_t k = 1; k < rows.size(); ++k) {
-        if (!test(k)) {
-            inRun = false;
-            continue;
-        }
-        if (!inRun) runs.push_back({rows[k - 1].RunTime, rows[k].RunTime});
-        inRun = true;
-        runs.back().End = rows[k].RunTime;
-    }
-    return runs;
+float Speed(const TRunReport& r) {
+    return std::fabs(r.Velocity);
 }
 
-// The highest point off the track over each hop, in world units.
-void MeasureHopHeights(std::span<const TRunReport> rows, float scale, std::vector<TInterval>& hops) {
-    auto hop = hops.begin();
-    for (size_t k = 1; k < rows.size() && hop != hops.end(); ++k) {
-        if (rows[k].RunTime <= hop->Start) continue;
-        hop->Height = std::max(hop->Height, ToWorld(rows[k].FlyHeight, scale));
-        if (rows[k].RunTime >= hop->End) ++hop;
-    }
+float Height(const TRunReport& r) {
+    return r.Y;
 }
 
-template <typename Value> TMoment Extreme(std::span<const TRunReport> rows, Value value, bool greatest) {
-    TMoment m{value(rows.front()), rows.front().RunTime};
-    for (const TRunReport& r : rows) {
-        const float v = value(r);
-        if (greatest ? v > m.Value : v < m.Value) m = {v, r.RunTime};
-    }
-    return m;
-}
-
-// The steps' G-forces filtered; their rate of change at its greatest.
-TMoment PeakOnset(std::span<const TRunReport> steps, float& cutoff) {
-    if (steps.size() < 2) return {};
-    const double span = static_cast<double>(steps.back().RunTime) - steps.front().RunTime;
-    const double rate = span > 0 ? static_cast<double>(steps.size() - 1) / span : 0;
-    cutoff = static_cast<float>(OnsetCutoff(rate));
-    std::vector<double> g(steps.size());
-    std::transform(steps.begin(), steps.end(), g.begin(), [](const TRunReport& r) { return r.GForce; });
-    const std::vector<double> filtered = LowPass(g, rate);
-    TMoment peak;
-    for (size_t k = 1; k < steps.size(); ++k) {
-        const double dt = StepLength(steps, k);
-        if (dt <= 0) continue;
-        const float onset = static_cast<float>(std::fabs(filtered[k] - filtered[k - 1]) / dt);
-        if (onset > peak.Value) peak = {onset, steps[k].RunTime};
-    }
-    return peak;
-}
-
-// The ride time and G-force of each row, compact, for the passes of the envelope's rows.
-struct TGTrace {
-    std::vector<double> Time;
-    std::vector<float> G;
-    explicit TGTrace(std::span<const TRunReport> rows) : Time(rows.size()), G(rows.size()) {
-        for (size_t k = 0; k < rows.size(); ++k) {
-            Time[k] = rows[k].RunTime;
-            G[k] = rows[k].GForce;
-        }
-    }
-};
-
-// The steps of a sliding window in the order of their G-force, for its least or greatest: steps enter
-// at the back and leave at the front.
-class TMonotonicQueue {
-  public:
-    TMonotonicQueue(const std::vector<float>& g, bool least) : FG(g), FLeast(least) {
-        FSteps.reserve(g.size());
-    }
-    void Push(size_t k) {
-        const float g = FG[k];
-        while (FSteps.size() > FFront && (FLeast ? FG[FSteps.back()] >= g : FG[FSteps.back()] <= g))
-            FSteps.pop_back();
-        FSteps.push_back(k);
-    }
-    void DropBefore(size_t start) {
-        while (FSteps[FFront] < start)
-            ++FFront;
-    }
-    float Front() const { return FG[FSteps[FFront]]; }
-
-  private:
-    const std::vector<float>& FG;
-    bool FLeast;
-    std::vector<size_t> FSteps;
-    size_t FFront = 0;
-};
-
-// The first step at which the G-force held over the row's duration leaves the row's bounds. The
-// window of step k holds the fewest latest steps whose durations, the differences of their rows' run
-// times, add up to the duration or more.
-std::optional<TEnvelopeExit> ExitOfRow(const TGTrace& trace, const TEnvelopeRow& row) {
-    const std::vector<double>& t = trace.Time;
-    TMonotonicQueue lows(trace.G, true), highs(trace.G, false);
-    const double duration = row.Duration;
-    size_t start = 1;
-    for (size_t k = 1; k < t.size(); ++k) {
-        while (start < k && t[k] - t[start] >= duration)
-            ++start;
-        lows.Push(k);
-        highs.Push(k);
-        lows.DropBefore(start);
-        highs.DropBefore(start);
-        if (t[k] - t[start - 1] < duration) continue;
-        const float least = lows.Front(), most = highs.Front(), time = float(t[k]),
-                    held = float(row.Duration);
-        if (least > row.Highest) return TEnvelopeExit{time, least, float(row.Highest), held};
-        if (most < row.Lowest) return TEnvelopeExit{time, most, float(row.Lowest), held};
-    }
-    return std::nullopt;
+float G(const TRunReport& r) {
+    return r.GForce;
 }
 
 // The train leaves the track where it would fall more slowly than the track drops away beneath it
@@ -142,41 +38,185 @@ bool IsOffTrack(const TRunReport& r) {
     return !r.OnChain && !r.Flying && (upright ? r.FlyHeight > 0 : r.GForce < 0);
 }
 
-// The steps of the hops: off the track and back on it before the train flies off or the ride ends.
-std::vector<bool> HopSteps(std::span<const TRunReport> rows) {
-    std::vector<bool> hop(rows.size());
-    bool landsLater = false;
-    for (size_t k = rows.size(); k-- > 1;) {
-        if (IsOffTrack(rows[k]))
-            hop[k] = landsLater;
-        else
-            landsLater = !rows[k].Flying;
-    }
-    return hop;
+// A step enters a window's order at the back, after the steps it passes have left.
+template <typename Ranked> void Rank(std::deque<Ranked>& ranked, size_t k, float g, bool least) {
+    while (!ranked.empty() && (least ? ranked.back().G >= g : ranked.back().G <= g))
+        ranked.pop_back();
+    ranked.push_back({k, g});
 }
 
-// The last lift-off, which ends in flying off: from the first flying step back over the steps off the
-// track before it.
-std::optional<TFlyOff> FindFlyOff(std::span<const TRunReport> rows, float scale) {
-    const auto flying =
-        std::find_if(rows.begin() + 1, rows.end(), [](const TRunReport& r) { return r.Flying; });
-    if (flying == rows.end()) return std::nullopt;
-    size_t first = static_cast<size_t>(flying - rows.begin());
-    while (first > 1 && IsOffTrack(rows[first - 1]))
-        --first;
-    return TFlyOff{rows[first - 1].RunTime, ToWorld(rows.back().FlyHeight, scale)};
+template <typename Ranked> void DropBefore(std::deque<Ranked>& ranked, size_t start) {
+    while (ranked.front().Step < start)
+        ranked.pop_front();
 }
 
 } // namespace
 
-std::optional<TEnvelopeExit> FindEnvelopeExit(std::span<const TRunReport> rows, const TEnvelope& envelope) {
-    const TGTrace trace(rows);
+TEnvelopeWatch::TEnvelopeWatch(const TEnvelope& envelope) {
+    for (const TEnvelopeRow& row : envelope.Rows)
+        FRows.emplace_back(row);
+}
+
+void TEnvelopeWatch::Add(const TRunReport& row) {
+    for (TRowWatch& watch : FRows)
+        watch.Add(FCount, row);
+    ++FCount;
+}
+
+std::optional<TEnvelopeExit> TEnvelopeWatch::FirstExit() const {
     std::optional<TEnvelopeExit> first;
-    for (const TEnvelopeRow& row : envelope.Rows) {
-        const std::optional<TEnvelopeExit> exit = ExitOfRow(trace, row);
+    for (const TRowWatch& watch : FRows) {
+        const std::optional<TEnvelopeExit>& exit = watch.Exit;
         if (exit && (!first || exit->Time < first->Time)) first = exit;
     }
     return first;
+}
+
+// The first step at which the G-force held over the row's duration leaves the row's bounds. The
+// window of step k holds the fewest latest steps whose durations, the differences of their rows' run
+// times, add up to the duration or more.
+void TEnvelopeWatch::TRowWatch::Add(size_t k, const TRunReport& r) {
+    if (Exit) return;
+    const double t = r.RunTime;
+    Times.push_back(t);
+    if (k == 0) return;
+    const double duration = Row.Duration;
+    while (Start < k && t - Times[1] >= duration) {
+        Times.pop_front();
+        ++Start;
+    }
+    Rank(Lows, k, r.GForce, true);
+    Rank(Highs, k, r.GForce, false);
+    DropBefore(Lows, Start);
+    DropBefore(Highs, Start);
+    if (t - Times.front() < duration) return;
+    const float least = Lows.front().G, most = Highs.front().G, time = float(t), held = float(Row.Duration);
+    if (least > Row.Highest) Exit = TEnvelopeExit{time, least, float(Row.Highest), held};
+    else if (most < Row.Lowest) Exit = TEnvelopeExit{time, most, float(Row.Lowest), held};
+    if (Exit) {
+        Times.clear();
+        Lows.clear();
+        Highs.clear();
+    }
+}
+
+TRideReportBuilder::TRideReportBuilder(const TRideSetting& setting, const TEnvelope& envelope)
+    : FSetting(setting), FEnvelope(envelope) {
+    FReport.Envelope = envelope;
+    FReport.Physics = QString::fromLatin1(PhysicsName(setting.Precise ? TPhysics::Precise : TPhysics::Specified));
+}
+
+void TRideReportBuilder::Add(const TRunReport& row) {
+    if (FCount == 0) {
+        FFirst = row;
+        FReport.TopSpeed = {Speed(row), row.RunTime};
+        FReport.Highest = FReport.Lowest = {Height(row), row.RunTime};
+    } else {
+        TakeExtreme(FReport.TopSpeed, row, Speed, true);
+        TakeExtreme(FReport.Highest, row, Height, true);
+        TakeExtreme(FReport.Lowest, row, Height, false);
+        AddStep(row);
+    }
+    FEnvelope.Add(row);
+    FLast = row;
+    ++FCount;
+}
+
+// The reset's row keeps the G-force and the height off the track that the last ride left: the figures
+// of the riders' experience come from the steps alone.
+void TRideReportBuilder::AddStep(const TRunReport& row) {
+    if (FCount == 1)
+        FReport.GMax = FReport.GMin = {G(row), row.RunTime};
+    TakeExtreme(FReport.GMax, row, G, true);
+    TakeExtreme(FReport.GMin, row, G, false);
+    const double dt = static_cast<double>(row.RunTime) - FLast.RunTime;
+    for (int i = 0; i < 4; ++i)
+        if (row.GForce > GThresholds[i]) FReport.TimeAbove[i] = static_cast<float>(FReport.TimeAbove[i] + dt);
+    if (row.GForce < 0) FReport.TimeBelowZero = static_cast<float>(FReport.TimeBelowZero + dt);
+    // A run starts where its first step starts.
+    if (row.GForce < 0) {
+        if (!FInAirtime) FReport.Airtime.push_back({FLast.RunTime, row.RunTime});
+        FReport.Airtime.back().End = row.RunTime;
+    }
+    FInAirtime = row.GForce < 0;
+    // On the chain the height off the track is not worked out; a flying train never lands.
+    if (!FSetting.Constrained) FollowHops(row);
+    FSteps.push_back({row.RunTime, row.GForce});
+}
+
+// The hops are the runs of steps off the track that end back on it before the train flies off or the
+// ride ends. The last lift-off, which ends in flying off, starts with the run off the track before the
+// first flying step.
+void TRideReportBuilder::FollowHops(const TRunReport& row) {
+    if (row.Flying && !FReport.FlyOff) FReport.FlyOff = TFlyOff{FOffTrack ? FOffStart : FLast.RunTime, 0};
+    const bool off = IsOffTrack(row);
+    if (off) {
+        if (!FOffTrack) FOffStart = FLast.RunTime;
+        FOffEnd = row.RunTime;
+    } else if (FOffTrack && !row.Flying) {
+        FReport.Hops.push_back({FOffStart, FOffEnd});
+        for (const THopRow& r : FOffRows)
+            if (FMeasured < FReport.Hops.size()) MeasureHop(r.Time, r.Height);
+    }
+    if (!off) FOffRows.clear();
+    FOffTrack = off;
+    const float height = ToWorld(row.FlyHeight, FSetting.Scale);
+    // Ride time never goes back: a row before a hop's run lies no later than the hop's start.
+    if (FMeasured < FReport.Hops.size())
+        MeasureHop(row.RunTime, height);
+    else if (off)
+        FOffRows.push_back({row.RunTime, height});
+}
+
+// The highest point off the track over the hop, in world units, from the rows after its start up to the
+// first at its end.
+void TRideReportBuilder::MeasureHop(float time, float height) {
+    TInterval& hop = FReport.Hops[FMeasured];
+    if (time <= hop.Start) return;
+    hop.Height = std::max(hop.Height, height);
+    if (time >= hop.End) ++FMeasured;
+}
+
+// The steps' G-forces filtered; their rate of change at its greatest.
+TMoment TRideReportBuilder::PeakOnset(float& cutoff) const {
+    if (FSteps.size() < 2) return {};
+    const double span = static_cast<double>(FSteps.back().Time) - FSteps.front().Time;
+    const double rate = span > 0 ? static_cast<double>(FSteps.size() - 1) / span : 0;
+    cutoff = static_cast<float>(OnsetCutoff(rate));
+    TOnsetLowPass filter(rate, FSteps.front().G);
+    double before = filter.Filter(FSteps.front().G);
+    TMoment peak;
+    for (size_t k = 1; k < FSteps.size(); ++k) {
+        const double filtered = filter.Filter(FSteps[k].G);
+        const double dt = static_cast<double>(FSteps[k].Time) - FSteps[k - 1].Time;
+        const double change = filtered - before;
+        before = filtered;
+        if (dt <= 0) continue;
+        const float onset = static_cast<float>(std::fabs(change) / dt);
+        if (onset > peak.Value) peak = {onset, FSteps[k].Time};
+    }
+    return peak;
+}
+
+TRideReport TRideReportBuilder::Finish(TRideEnd end) const {
+    TRideReport report = FReport;
+    report.End = end;
+    if (FCount == 0) return report;
+    report.Steps = static_cast<int32_t>(FCount - 1);
+    report.RideTime = static_cast<float>(static_cast<double>(FLast.RunTime) - FFirst.RunTime);
+    report.Distance = FLast.Distance;
+    if (FCount < 2) return report;
+    if (report.FlyOff) report.FlyOff->Height = ToWorld(FLast.FlyHeight, FSetting.Scale);
+    report.OnsetPeak = PeakOnset(report.OnsetCutoff);
+    report.EnvelopeExit = FEnvelope.FirstExit();
+    return report;
+}
+
+std::optional<TEnvelopeExit> FindEnvelopeExit(std::span<const TRunReport> rows, const TEnvelope& envelope) {
+    TEnvelopeWatch watch(envelope);
+    for (const TRunReport& row : rows)
+        watch.Add(row);
+    return watch.FirstExit();
 }
 
 double TotalLength(const std::vector<TInterval>& intervals) {
@@ -202,52 +242,18 @@ float GreatestHeight(const std::vector<TInterval>& intervals) {
 
 TRideReport MakeRideReport(std::span<const TRunReport> rows, const TRideSetting& setting,
                            const TEnvelope& envelope) {
-    TRideReport report;
-    report.Envelope = envelope;
-    report.End = setting.End;
-    if (rows.empty()) return report;
-    report.Steps = static_cast<int32_t>(rows.size() - 1);
-    report.RideTime = static_cast<float>(static_cast<double>(rows.back().RunTime) - rows.front().RunTime);
-    report.Distance = rows.back().Distance;
-    report.TopSpeed = Extreme(
-        rows, [](const TRunReport& r) { return std::fabs(r.Velocity); }, true);
-    report.Highest = Extreme(
-        rows, [](const TRunReport& r) { return r.Y; }, true);
-    report.Lowest = Extreme(
-        rows, [](const TRunReport& r) { return r.Y; }, false);
-    if (rows.size() < 2) return report;
-
-    // The reset's row keeps the G-force and the height off the track that the last ride left: the
-    // figures of the riders' experience come from the steps alone.
-    const std::span<const TRunReport> steps = rows.subspan(1);
-    const auto g = [](const TRunReport& r) { return r.GForce; };
-    report.GMax = Extreme(steps, g, true);
-    report.GMin = Extreme(steps, g, false);
-    for (size_t k = 1; k < rows.size(); ++k) {
-        const double dt = StepLength(rows, k);
-        for (int i = 0; i < 4; ++i)
-            if (rows[k].GForce > GThresholds[i])
-                report.TimeAbove[i] = static_cast<float>(report.TimeAbove[i] + dt);
-        if (rows[k].GForce < 0) report.TimeBelowZero = static_cast<float>(report.TimeBelowZero + dt);
-    }
-    report.Airtime = Runs(rows, [rows](size_t k) { return rows[k].GForce < 0; });
-    // On the chain the height off the track is not worked out; a flying train never lands.
-    if (!setting.Constrained) {
-        const std::vector<bool> hop = HopSteps(rows);
-        report.Hops = Runs(rows, [&hop](size_t k) { return hop[k]; });
-        MeasureHopHeights(rows, setting.Scale, report.Hops);
-        report.FlyOff = FindFlyOff(rows, setting.Scale);
-    }
-    report.OnsetPeak = PeakOnset(steps, report.OnsetCutoff);
-    report.EnvelopeExit = FindEnvelopeExit(rows, envelope);
-    return report;
+    TRideReportBuilder builder(setting, envelope);
+    for (const TRunReport& row : rows)
+        builder.Add(row);
+    return builder.Finish(setting.End);
 }
 
 // Precise rows give the height off the track in world units already.
+TRideSetting RideSettingOf(const TCoasterModel& c, const TRideFrame& frame, TRideEnd end) {
+    return {frame.Precise ? 1 : c.Scale, c.Constrained != 0, end, frame.Precise};
+}
+
 TRideReport RideReportOf(const TCoasterModel& c, const TRideRecorder& ride, const TEnvelope& envelope,
                          TRideEnd end) {
-    const bool precise = ride.Frame().Precise;
-    TRideReport report = MakeRideReport(ride.Rows(), {precise ? 1 : c.Scale, c.Constrained != 0, end}, envelope);
-    report.Physics = QString::fromLatin1(PhysicsName(precise ? TPhysics::Precise : TPhysics::Specified));
-    return report;
+    return MakeRideReport(ride.Rows(), RideSettingOf(c, ride.Frame(), end), envelope);
 }
