@@ -144,8 +144,17 @@ TRideEnd RunnerRideEnd(const TRideControl& ride) {
     return ride.Running() ? TRideEnd::Cut : TRideEnd::Ended;
 }
 
-void PrintRideReport(const TRideControl& ride, TReportFormat format, const TEnvelope& envelope) {
-    const TRideReport report = RideReportOf(ride.Coaster, ride.Ride, envelope, RunnerRideEnd(ride));
+void TRideReportFeed::Add() {
+    if (!FBuilder) FBuilder.emplace(RideSettingOf(FRide.Coaster, FRide.Ride.Frame()), FEnvelope);
+    FBuilder->Add(FRide.Row());
+}
+
+// RideToEnd reports the reset's row before it steps.
+TRideReport TRideReportFeed::Finish() const {
+    return FBuilder.value().Finish(RunnerRideEnd(FRide));
+}
+
+void PrintRideReport(const TRideReport& report, TReportFormat format) {
     switch (format) {
     case TReportFormat::Json:
         PrintOutput(RideReportJson(report));

@@ -44,5 +44,21 @@ void CheckAnalysisOptions(const TAnalysisOptions& options, bool summary, bool sa
 TEnvelope ChosenEnvelope(const TAnalysisOptions& options);
 // The runner steps until the ride ends or the step limit is reached: a ride still running was cut.
 TRideEnd RunnerRideEnd(const TRideControl& ride);
-// The report of the ride, from its recorded rows, on standard output.
-void PrintRideReport(const TRideControl& ride, TReportFormat format, const TEnvelope& envelope);
+
+// The report of a ride fed its rows as the runner rides it (the reset's row, then each step's), so
+// that the rows need not be recorded.
+class TRideReportFeed {
+  public:
+    TRideReportFeed(const TRideControl& ride, const TEnvelope& envelope) : FRide(ride), FEnvelope(envelope) {}
+    // The ride's present row; the reset's starts the report.
+    void Add();
+    TRideReport Finish() const;
+
+  private:
+    const TRideControl& FRide;
+    const TEnvelope& FEnvelope;
+    std::optional<TRideReportBuilder> FBuilder;
+};
+
+// The report on standard output.
+void PrintRideReport(const TRideReport& report, TReportFormat format);

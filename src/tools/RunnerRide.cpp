@@ -68,9 +68,12 @@ namespace {
 TRideFigures FiguresOfLoaded(TRunnerRide& ride, const TRideOptions& options, std::span<const TSetting> settings,
                              const TEnvelope& envelope, const std::atomic<bool>* cancel) {
     ApplyOptions(ride, options, settings);
-    const int exit = RideToEnd(ride.Control, options.MaxSteps, options.Realtime, {}, cancel);
+    // The report is fed the rows as they come.
+    ride.Control.Recording = false;
+    TRideReportFeed report(ride.Control, envelope);
+    const int exit = RideToEnd(ride.Control, options.MaxSteps, options.Realtime, [&] { report.Add(); }, cancel);
     if (cancel && *cancel) return {{}, {}, exit, true};
-    return {RideFiguresRow(RideReportOf(ride.Coaster, ride.Control.Ride, envelope, RunnerRideEnd(ride.Control))), {}, exit};
+    return {RideFiguresRow(report.Finish()), {}, exit};
 }
 
 } // namespace

@@ -182,12 +182,14 @@ int PrintRide(TRideControl& ride, const TRideOptions& options, const TEnvelope& 
     const bool rows = !options.Summary && !options.Analysis.Report;
     if (rows) PrintOutput(RideCsvHeading);
     int steps = -1;
+    TRideReportFeed report(ride, envelope);
     const int exit = RideToEnd(ride, options.MaxSteps, options.Realtime, [&] {
         ++steps;
         if (rows) PrintRow(ride);
+        if (options.Analysis.Report) report.Add();
     });
     if (options.Summary) PrintSummary(ride, steps);
-    if (options.Analysis.Report) PrintRideReport(ride, *options.Analysis.Report, envelope);
+    if (options.Analysis.Report) PrintRideReport(report.Finish(), *options.Analysis.Report);
     return exit;
 }
 
@@ -216,8 +218,8 @@ int Ride(const TRideOptions& options) {
         return TrackFailed;
     }
     ApplyOptions(ride, options);
-    // Only the report reads the ride's rows afterwards: printed rows stream.
-    ride.Control.Recording = options.Analysis.Report.has_value();
+    // The rows stream: printed, or fed to the report as they come.
+    ride.Control.Recording = false;
     return PrintRide(ride.Control, options, envelope);
 }
 
